@@ -1,0 +1,76 @@
+-- Schemas, extensions and the compatibility layer every statement of the module relies on.
+-- Loaded into an empty database by scripts/db.sh (see db/README.md).
+
+CREATE EXTENSION IF NOT EXISTS orafce;
+
+-- The suite's schemas.
+CREATE SCHEMA korva;
+CREATE SCHEMA korva_fis;
+CREATE SCHEMA korva_mat;
+CREATE SCHEMA korva_pcp;
+CREATE SCHEMA korva_pec;
+CREATE SCHEMA korva_rh;
+CREATE SCHEMA korva_ven;
+
+-- Objects the statements use without a schema: sysdate(), all_users (dual comes from orafce).
+CREATE SCHEMA compat;
+
+DO $$
+BEGIN
+  EXECUTE format('ALTER DATABASE %I SET search_path = compat, oracle, public', current_database());
+  EXECUTE format('ALTER DATABASE %I SET datestyle = ''ISO, DMY''', current_database());
+END $$;
+SET search_path = compat, oracle, public;
+SET datestyle = 'ISO, DMY';
+
+-- The group role every login of the suite belongs to; privileges are granted to it (db/grants.sql).
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korva_user') THEN
+    CREATE ROLE korva_user NOLOGIN;
+  END IF;
+END $$;
+
+-- The server clock. Every statement that means "now" calls sysdate(): the wall clock at the call,
+-- in whole seconds, in the database's time zone (never the frozen start of the transaction).
+-- Tests move it per session:
+--   SET korva.agora = '2026-12-15 08:00:00'   the clock stands at that instant
+--   SET korva.deslocamento = '-4 hours'       the clock runs, shifted by that interval
+-- (RESET either to go back to the real clock.)
+CREATE FUNCTION compat.sysdate() RETURNS timestamp(0) without time zone
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+  v_agora text := current_setting('korva.agora', true);
+  v_desl  text := current_setting('korva.deslocamento', true);
+BEGIN
+  IF v_agora IS NOT NULL AND v_agora <> '' THEN
+    RETURN v_agora::timestamp(0);
+  END IF;
+  IF v_desl IS NOT NULL AND v_desl <> '' THEN
+    RETURN (clock_timestamp()::timestamp + v_desl::interval)::timestamp(0);
+  END IF;
+  RETURN clock_timestamp()::timestamp(0);
+END $$;
+
+-- Oracle's catalogue of users, as the verification login reads it.
+CREATE VIEW compat.all_users AS
+  SELECT r.oid::bigint AS user_id, r.rolname::text AS username
+    FROM pg_roles r
+   WHERE r.rolcanlogin;
+
+-- Session-private rows. Some tables of the suite hold rows that only the database session that
+-- wrote them may see (every station writes the same keys). Each such table is a view over a
+-- table keyed by the session; sessao() names the current session uniquely for the life of the
+-- cluster (process id and start time, so a reused process id never sees old rows).
+CREATE FUNCTION compat.sessao() RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v text := current_setting('korva.sessao', true);
+BEGIN
+  IF v IS NULL OR v = '' THEN
+    SELECT a.pid || '@' || extract(epoch FROM a.backend_start)
+      INTO v FROM pg_stat_activity a WHERE a.pid = pg_backend_pid();
+    PERFORM set_config('korva.sessao', v, false);
+  END IF;
+  RETURN v;
+END $$;

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "DbError.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+namespace db {
+
+// The declared type of a parameter value. Text goes to the server untyped, so the server types it
+// from where it stands (a key column, a numeric column, a date): the implicit conversion the
+// suite's statements were written for. Numbers travel as exact decimals, never binary floats.
+enum class ParamType { Unknown, String, Integer, Float, DateTime, Blob, Boolean };
+
+struct BoundValue {
+    ParamType type = ParamType::Unknown;
+    QVariant value; // null QVariant = SQL NULL
+};
+
+// One statement's result, shared by the queries that read it.
+class Result {
+public:
+    Result() = default;
+    explicit Result(PGresult* res);
+    ~Result();
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+
+    int rows() const;
+    int columns() const;
+    QString columnName(int col) const;   // as the server names it
+    unsigned columnType(int col) const;  // type oid
+    bool isNull(int row, int col) const;
+    const char* raw(int row, int col) const;
+    int rawLength(int row, int col) const;
+    qint64 rowsAffected() const;
+
+private:
+    PGresult* res_ = nullptr;
+};
+
+// A database by name, in the manner of the suite's database components: every query names its
+// database ("Data_Base"), and names compare without regard to case. A database is bound either to
+// a connection handed over by the host (not owned) or to one it opens itself from its connection
+// settings the first time a statement needs it.
+//
+// One database object serves one thread at a time; a worker thread opens its own database with
+// the same connection settings (openLike).
+class Database {
+public:
+    explicit Database(const QString& name);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The database registered under name (case-insensitive), or nullptr / an error.
+    static Database* find(const QString& name);
+    static Database& byName(const QString& name);
+
+    const QString& name() const { return name_; }
+
+    // Binds to a connection that somebody else owns and keeps open. Closes an owned one first.
+    void attachHandle(PGconn* conn);
+    // Settings for opening a connection of its own (a libpq connection string; empty = the PG*
+    // environment). Nothing is opened until a statement needs it.
+    void setConnectionString(const QString& conninfo);
+    const QString& connectionString() const { return conninfo_; }
+    // Opens the database's own connection now (closing any other first) and runs afterConnect.
+    void open();
+    // Opens an own connection with the settings of another database (its handle's settings when
+    // that one was handed a connection).
+    void openLike(const Database& other);
+    void close();
+    bool connected() const;
+    bool ownsConnection() const { return owned_; }
+    PGconn* handle() const { return conn_; }
+    // Connects by itself when nothing is bound; throws when that is impossible.
+    PGconn* ensureConnected();
+
+    // Runs after the database opened a connection by itself (never after attachHandle).
+    void setAfterConnect(std::function<void(Database&)> fn) { afterConnect_ = std::move(fn); }
+
+    // Free name=value list kept with the database (the host's session parameters).
+    QStringList& params() { return params_; }
+    QString paramValue(const QString& name) const;
+
+    // Explicit transactions on the connection.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+    bool InFailedTransaction() const;
+
+    // One statement, positional parameters, one round trip.
+    std::shared_ptr<Result> execute(const QString& pgSql, const std::vector<BoundValue>& values);
+    // Statements without parameters, several allowed (scripts, set-up).
+    void executeScript(const QString& sql);
+
+    // Statements sent since the database was created (benchmarks count round trips with it).
+    quint64 statementCount() const { return statements_; }
+
+private:
+    void checkCommand(const char* sql);
+
+    QString name_;
+    QString conninfo_;
+    PGconn* conn_ = nullptr;
+    bool owned_ = false;
+    std::function<void(Database&)> afterConnect_;
+    QStringList params_;
+    quint64 statements_ = 0;
+};
+
+// A number as the server reads it: "." for decimals, no grouping, the shortest exact form.
+QString numberText(double v);
+
+// The module's database, named "Data_Base" by every query of the module.
+inline const QString kDataBase = QStringLiteral("Data_Base");
+
+} // namespace db

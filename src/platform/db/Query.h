@@ -1,0 +1,169 @@
+#pragma once
+
+#include "Database.h"
+#include "SqlText.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Query;
+
+// A named parameter of a query. Setting a value also sets its type.
+class Param {
+public:
+    const QString& name() const { return name_; }
+    ParamType type() const { return type_; }
+    const QVariant& value() const { return value_; }
+    bool isNull() const { return value_.isNull(); }
+
+    Param& setString(const QString& v);
+    Param& setInteger(qint64 v);
+    Param& setFloat(double v);
+    Param& setDateTime(const QDateTime& v);
+    Param& setBlob(const QByteArray& v);
+    Param& setBoolean(bool v);
+    // NULL; the type stays as declared (Unknown when none was).
+    Param& setNull(ParamType type = ParamType::Unknown);
+    // Type taken from the variant: whole numbers Integer, other numbers Float, dates DateTime,
+    // byte arrays Blob, anything else text.
+    Param& setValue(const QVariant& v);
+
+private:
+    friend class Query;
+    QString name_;
+    ParamType type_ = ParamType::Unknown;
+    QVariant value_;
+};
+
+// A result column of a query, read at the query's current record.
+class Field {
+public:
+    // Upper case when the server folded an unquoted name to lower case; as written otherwise.
+    const QString& FieldName() const { return name_; }
+    unsigned typeOid() const { return oid_; }
+    bool isBlob() const;
+    bool isNumeric() const;
+    bool isDateTime() const;
+
+    bool IsNull() const;
+    QString AsString() const;
+    qint64 AsInteger() const;
+    double AsFloat() const;
+    QDateTime AsDateTime() const;
+    QByteArray AsBytes() const;
+    bool AsBoolean() const;
+    QVariant AsVariant() const; // null QVariant for NULL
+
+    // Editing of the current record (Edit / Insert state of the query).
+    void SetValue(const QVariant& v);
+    QVariant OldValue() const;     // the value as read
+    QVariant NewValue() const;     // the value as edited (the read value when untouched)
+    bool Modified() const;         // set by SetValue since Edit/Insert
+
+private:
+    friend class Query;
+    Query* q_ = nullptr;
+    int col_ = 0;
+    QString name_;
+    unsigned oid_ = 0;
+    QVariant current() const;
+    QVariant stored() const;
+};
+
+// A statement on a database in the manner of the suite's query components: the SQL text as lines,
+// parameters by name, the result browsed record by record.
+class Query {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Query(Database& db);
+    explicit Query(const QString& databaseName = kDataBase);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Database& database() const { return *db_; }
+
+    // SQL text, one entry per line. Changes are picked up at the next Open/ExecSQL/ParamByName;
+    // values of parameters whose names stay are kept.
+    QStringList& SQL() { return sql_; }
+    const QStringList& SQL() const { return sql_; }
+    void setSQL(const QString& text);
+    void addSQL(const QString& line) { sql_.append(line); }
+    QString text() const { return sql_.join(u'\n'); }
+
+    Param& ParamByName(const QString& name);
+    Param* FindParam(const QString& name);
+    int ParamCount();
+    Param& Params(int i);
+
+    void Open();
+    void ExecSQL();
+    void Close();
+    bool Active() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+    qint64 RowsAffected() const { return rowsAffected_; }
+
+    bool IsEmpty() const { return rows() == 0; }
+    int RecordCount() const { return rows(); }
+    int RecNo() const { return row_ + 1; }
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    void MoveBy(int n);
+    void setRecNo(int recNo);
+
+    int FieldCount() const { return int(fields_.size()); }
+    Field& Fields(int i) { return *fields_.at(i); }
+    Field& FieldByName(const QString& name);
+    Field* FindField(const QString& name);
+    QStringList FieldNames() const;
+
+    // Editing the current record in memory (no statement is sent: writes are explicit statements).
+    void Edit();
+    void Insert();
+    void Post();
+    void Cancel();
+
+private:
+    friend class Field;
+    void prepare();
+    std::vector<BoundValue> boundValues() const;
+    void loadResult(std::shared_ptr<Result> r);
+    int rows() const;
+    void checkActive() const;
+    QVariant storedValue(int row, int col) const;
+
+    Database* db_;
+    QStringList sql_;
+    QString preparedFrom_;
+    ParsedSql parsed_;
+    bool parsedValid_ = false;
+    std::vector<std::unique_ptr<Param>> params_;
+    QHash<QString, int> paramIndex_;
+
+    std::shared_ptr<Result> result_;
+    std::vector<std::unique_ptr<Field>> fields_;
+    QHash<QString, int> fieldIndex_;
+    std::vector<QHash<int, QVariant>> posted_;  // values posted over the result, per row
+    std::vector<QVariant> insertedRow_;        // record being inserted
+    QHash<int, QVariant> edits_;               // values edited in Edit/Insert state
+    State state_ = State::Inactive;
+    int row_ = 0;
+    bool eof_ = true;
+    bool bof_ = true;
+    qint64 rowsAffected_ = 0;
+};
+
+} // namespace db

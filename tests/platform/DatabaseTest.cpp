@@ -1,0 +1,305 @@
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "support/ScratchDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+class DatabaseLayer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { scratch = new testsupport::ScratchDatabase(); }
+    static void TearDownTestSuite()
+    {
+        delete scratch;
+        scratch = nullptr;
+    }
+    void SetUp() override
+    {
+        database = std::make_unique<Database>(kDataBase);
+        database->setConnectionString(scratch->conninfo());
+        exec("CREATE TEMP TABLE caixa (id numeric PRIMARY KEY, nome varchar(40), peso numeric(12,3), "
+             "data timestamp(0), foto bytea)");
+    }
+    void exec(const char* sql) { database->executeScript(QString::fromUtf8(sql)); }
+    QString one(const QString& sql)
+    {
+        Query q(*database);
+        q.setSQL(sql);
+        q.Open();
+        return q.Fields(0).AsString();
+    }
+
+    static testsupport::ScratchDatabase* scratch;
+    std::unique_ptr<Database> database;
+};
+testsupport::ScratchDatabase* DatabaseLayer::scratch = nullptr;
+
+TEST_F(DatabaseLayer, OneValuePerNameWhateverItsCase)
+{
+    Query q(*database);
+    q.setSQL("SELECT :Chave::int + :CHAVE::int AS soma, :chave::text AS texto");
+    EXPECT_EQ(q.ParamCount(), 1);
+    q.ParamByName("CHAVE").setInteger(21);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("soma").AsInteger(), 42);
+    EXPECT_EQ(q.FieldByName("TEXTO").AsString(), "21");
+}
+
+TEST_F(DatabaseLayer, EmptyTextIsNull)
+{
+    Query q(*database);
+    q.setSQL("select coalesce(:x, 'A') r, :x is null n from dual");
+    q.ParamByName("x").setString("");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("R").AsString(), "A");
+    EXPECT_TRUE(q.FieldByName("N").AsBoolean());
+    q.ParamByName("x").setString("B");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("R").AsString(), "B");
+}
+
+TEST_F(DatabaseLayer, AssignmentsAndCastsInsideBlocksAreNotParameters)
+{
+    Query q(*database);
+    q.addSQL("do $$ declare v int; begin v := 1::int; end $$");
+    EXPECT_EQ(q.ParamCount(), 0);
+    q.ExecSQL();
+    Query f(*database);
+    f.setSQL("select 2::int * :n v");
+    f.ParamByName("n").setInteger(3);
+    f.Open();
+    EXPECT_EQ(f.FieldByName("v").AsInteger(), 6);
+}
+
+TEST_F(DatabaseLayer, FieldNamesComeBackAsTheSuiteReadsThem)
+{
+    Query q(*database);
+    q.setSQL("select 1 numero, 2 \"Data\", 3 \"USER\", 4 Mixed");
+    q.Open();
+    EXPECT_EQ(q.FieldNames(), (QStringList{"NUMERO", "Data", "USER", "MIXED"}));
+    EXPECT_EQ(q.FieldByName("data").AsInteger(), 2); // looked up without regard to case
+    EXPECT_EQ(q.FieldByName("Numero").AsInteger(), 1);
+    EXPECT_THROW(q.FieldByName("nada"), DbError);
+}
+
+TEST_F(DatabaseLayer, TypedValuesTravelBothWays)
+{
+    Query ins(*database);
+    ins.setSQL("insert into caixa (id, nome, peso, data, foto) values (:id, :nome, :peso, :data, :foto)");
+    const QDateTime when(QDate(2026, 12, 15), QTime(7, 30, 5));
+    const QByteArray blob("\x00\x01\xff binário", 12);
+    ins.ParamByName("id").setInteger(1);
+    ins.ParamByName("nome").setString("Acém 'especial'");
+    ins.ParamByName("peso").setFloat(0.1 + 0.2); // exact decimals: rounded by the column, not by binary float
+    ins.ParamByName("data").setDateTime(when);
+    ins.ParamByName("foto").setBlob(blob);
+    ins.ExecSQL();
+    EXPECT_EQ(ins.RowsAffected(), 1);
+
+    Query q(*database);
+    q.setSQL("select * from caixa where id = :id");
+    q.ParamByName("id").setString("1"); // text compared with a numeric key: typed by the server
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "Acém 'especial'");
+    EXPECT_DOUBLE_EQ(q.FieldByName("PESO").AsFloat(), 0.3);
+    EXPECT_EQ(q.FieldByName("PESO").AsString(), "0.3");
+    EXPECT_EQ(q.FieldByName("DATA").AsDateTime(), when);
+    EXPECT_EQ(q.FieldByName("DATA").AsString(), "15/12/2026 07:30:05");
+    EXPECT_EQ(q.FieldByName("FOTO").AsBytes(), blob);
+    EXPECT_TRUE(q.FieldByName("FOTO").isBlob());
+}
+
+TEST_F(DatabaseLayer, NullsReadAsTheOldLayerReadThem)
+{
+    Query q(*database);
+    q.setSQL("select null::numeric n, null::text t, null::timestamp d");
+    q.Open();
+    EXPECT_TRUE(q.FieldByName("N").IsNull());
+    EXPECT_EQ(q.FieldByName("N").AsFloat(), 0.0);
+    EXPECT_EQ(q.FieldByName("N").AsInteger(), 0);
+    EXPECT_EQ(q.FieldByName("T").AsString(), "");
+    EXPECT_FALSE(q.FieldByName("D").AsDateTime().isValid());
+    EXPECT_TRUE(q.FieldByName("N").AsVariant().isNull());
+}
+
+TEST_F(DatabaseLayer, BrowsesRecordByRecord)
+{
+    Query q(*database);
+    q.setSQL("select g from generate_series(1, 3) g order by g");
+    q.Open();
+    QList<qint64> seen;
+    for (q.First(); !q.Eof(); q.Next())
+        seen << q.FieldByName("G").AsInteger();
+    EXPECT_EQ(seen, (QList<qint64>{1, 2, 3}));
+    q.Last();
+    EXPECT_EQ(q.FieldByName("G").AsInteger(), 3);
+    q.Prior();
+    EXPECT_EQ(q.FieldByName("G").AsInteger(), 2);
+
+    q.setSQL("select 1 from dual where false");
+    q.Open();
+    EXPECT_TRUE(q.IsEmpty());
+    EXPECT_TRUE(q.Eof());
+}
+
+TEST_F(DatabaseLayer, ServerErrorsCarryTheServerText)
+{
+    Query q(*database);
+    q.setSQL("insert into caixa (id) values (1)");
+    q.ExecSQL();
+    try {
+        q.ExecSQL();
+        FAIL() << "duplicate key accepted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), "23505");
+        EXPECT_TRUE(e.message().startsWith("ERROR:")) << e.what();
+        EXPECT_TRUE(e.primary().contains("duplicate key")) << e.what();
+        EXPECT_EQ(e.constraint(), "caixa_pkey");
+    }
+    q.setSQL("select * from tabela_que_nao_existe");
+    EXPECT_THROW(q.Open(), DbError);
+}
+
+TEST_F(DatabaseLayer, GuardRollsBackWhatFailedOrWasNotCommitted)
+{
+    {
+        Transaction t(*database);
+        exec("insert into caixa (id) values (10)");
+        try {
+            exec("insert into caixa (id) values (10)");
+        } catch (const DbError&) {
+        }
+        EXPECT_TRUE(database->InFailedTransaction());
+    } // leaves without commit
+    EXPECT_FALSE(database->InTransaction());
+    EXPECT_EQ(one("select count(*) from caixa where id = 10"), "0");
+
+    {
+        Transaction t(*database);
+        exec("insert into caixa (id) values (11)");
+    }
+    EXPECT_EQ(one("select count(*) from caixa where id = 11"), "0");
+
+    {
+        Transaction t(*database);
+        exec("insert into caixa (id) values (12)");
+        t.commit();
+    }
+    EXPECT_EQ(one("select count(*) from caixa where id = 12"), "1");
+}
+
+TEST_F(DatabaseLayer, CommitOfAFailedTransactionIsAFailure)
+{
+    database->StartTransaction();
+    EXPECT_THROW(database->StartTransaction(), DbError);
+    EXPECT_THROW(exec("select 1/0"), DbError);
+    EXPECT_THROW(database->Commit(), DbError);
+    EXPECT_FALSE(database->InTransaction());
+}
+
+TEST_F(DatabaseLayer, SavepointKeepsTheTransactionUsable)
+{
+    Transaction t(*database);
+    exec("insert into caixa (id) values (20)");
+    {
+        Savepoint sp(*database);
+        EXPECT_THROW(exec("insert into caixa (id) values (20)"), DbError);
+    }
+    exec("insert into caixa (id) values (21)");
+    t.commit();
+    EXPECT_EQ(one("select count(*) from caixa where id in (20, 21)"), "2");
+}
+
+TEST_F(DatabaseLayer, QuotesInValuesNeverChangeTheStatement)
+{
+    exec("insert into caixa (id, nome) values (30, 'a')");
+    Query q(*database);
+    q.setSQL("select count(*) n from caixa where nome = :nome");
+    for (const char* evil : {"x' OR '1'='1", "'; delete from caixa; --", "a'--"}) {
+        q.ParamByName("nome").setString(QString::fromUtf8(evil));
+        q.Open();
+        EXPECT_EQ(q.FieldByName("N").AsInteger(), 0) << evil;
+    }
+    EXPECT_EQ(one("select count(*) from caixa"), "1");
+}
+
+TEST_F(DatabaseLayer, DatabasesByNameAndHandedOverConnections)
+{
+    EXPECT_EQ(&Database::byName("data_base"), database.get());
+    EXPECT_THROW(Database::byName("outro"), DbError);
+
+    // a second database opened with the same settings, as a worker thread does
+    Database worker("Thread_Base");
+    worker.openLike(*database);
+    EXPECT_TRUE(worker.ownsConnection());
+    Query q(worker);
+    q.setSQL("select session_user u");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("U").AsString(), "OPERADOR");
+
+    // bound to a connection somebody else owns: closing the database leaves it open
+    Database guest("Convidado");
+    guest.attachHandle(worker.handle());
+    EXPECT_FALSE(guest.ownsConnection());
+    guest.close();
+    EXPECT_TRUE(worker.connected());
+}
+
+TEST_F(DatabaseLayer, AfterConnectRunsOnlyWhenItConnectsByItself)
+{
+    int calls = 0;
+    Database own("Proprio");
+    own.setConnectionString(scratch->conninfo());
+    own.setAfterConnect([&calls](Database& d) {
+        ++calls;
+        d.executeScript("select pkg_korva.set_empresa(7)");
+    });
+    Query q(own);
+    q.setSQL("select pkg_korva.get_empresa() e");
+    q.Open(); // connects on demand
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(q.FieldByName("E").AsInteger(), 7);
+
+    Database bound("Vinculado");
+    bound.setAfterConnect([&calls](Database&) { ++calls; });
+    bound.attachHandle(own.handle());
+    Query b(bound);
+    b.setSQL("select 1");
+    b.Open();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(DatabaseLayer, ParameterValuesSurviveAnEditOfTheText)
+{
+    Query q(*database);
+    q.setSQL("select :a::int x");
+    q.ParamByName("a").setInteger(5);
+    q.SQL().append("  , :b::int y");
+    q.ParamByName("B").setInteger(6);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("X").AsInteger(), 5);
+    EXPECT_EQ(q.FieldByName("Y").AsInteger(), 6);
+    EXPECT_THROW(q.ParamByName("c"), DbError);
+}
+
+TEST_F(DatabaseLayer, EditAndInsertKeepOldAndNewValues)
+{
+    Query q(*database);
+    q.setSQL("select 1 id, 'a'::text nome");
+    q.Open();
+    q.Edit();
+    EXPECT_FALSE(q.FieldByName("NOME").Modified());
+    q.FieldByName("NOME").SetValue("b");
+    EXPECT_EQ(q.FieldByName("NOME").OldValue().toString(), "a");
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "b");
+    q.Post();
+    EXPECT_EQ(q.state(), Query::State::Browse);
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "b");
+    q.Insert();
+    EXPECT_TRUE(q.FieldByName("ID").IsNull());
+    q.Cancel();
+    EXPECT_EQ(q.FieldByName("ID").AsInteger(), 1);
+}
