@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "Sql.h"
 #include "SqlText.h"
 
 #include <QDateTime>
@@ -97,6 +98,7 @@ public:
     QStringList& SQL() { return sql_; }
     const QStringList& SQL() const { return sql_; }
     void setSQL(const QString& text);
+    void setSQL(const Sql& statement) { sql_ = statement.lines(); }
     void addSQL(const QString& line) { sql_.append(line); }
     QString text() const { return sql_.join(u'\n'); }
 
