@@ -11,7 +11,7 @@ PACKAGES=(
   libpq-dev postgresql-15 postgresql-15-orafce
   libcups2-dev cups cups-client cups-bsd
   libgtest-dev googletest
-  socat
+  socat xvfb xauth fonts-liberation
 )
 
 missing=()
