@@ -74,3 +74,23 @@ BEGIN
   END IF;
   RETURN v;
 END $$;
+
+-- TO_CHAR(number, mask, 'NLS_NUMERIC_CHARACTERS=''dg''') as the label layouts write it: the mask's D
+-- and G print the decimal and group characters named by the third argument (Oracle's session
+-- setting for one call). Without D or G in the mask, or without a usable third argument, the
+-- result is the two-argument TO_CHAR's ("." and "," written in a mask print as they stand).
+CREATE FUNCTION compat.to_char(p_valor numeric, p_mascara text, p_nls text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET lc_numeric = 'C' AS $$
+DECLARE
+  v_texto text := pg_catalog.to_char(p_valor, p_mascara);
+  v_chars text := substring(p_nls from '(?i)NLS_NUMERIC_CHARACTERS\s*=\s*''(..)''');
+BEGIN
+  IF v_texto IS NULL OR v_chars IS NULL OR p_mascara !~* '[DG]' THEN
+    RETURN v_texto;
+  END IF;
+  -- with lc_numeric C, D printed "." and G printed ","
+  RETURN translate(v_texto, '.,', v_chars);
+END $$;
+
+CREATE FUNCTION compat.to_char(p_valor double precision, p_mascara text, p_nls text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT compat.to_char(p_valor::numeric, p_mascara, p_nls) $$;
