@@ -45,12 +45,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     model_ = new ui::TQueryModel(*Q_Inconsistencia,
-                                 {{QStringLiteral("CODIGO_EMPRESA"), QString(), direita, {}},
-                                  {QStringLiteral("DATA"), QString(), Qt::AlignLeft | Qt::AlignVCenter, {}},
-                                  {QStringLiteral("CHAVE"), QString(), Qt::AlignLeft | Qt::AlignVCenter, {}},
-                                  {QStringLiteral("ESPECIE"), QString(), Qt::AlignLeft | Qt::AlignVCenter, {}},
-                                  {QStringLiteral("DOCUMENTO"), QString(), Qt::AlignLeft | Qt::AlignVCenter, {}},
-                                  {QStringLiteral("DESCRICAO"), QString(), Qt::AlignLeft | Qt::AlignVCenter, {}}},
+                                 {{QStringLiteral("CODIGO_EMPRESA"), QString(), direita},
+                                  {QStringLiteral("DATA"), QString()},
+                                  {QStringLiteral("CHAVE"), QString()},
+                                  {QStringLiteral("ESPECIE"), QString()},
+                                  {QStringLiteral("DOCUMENTO"), QString()},
+                                  {QStringLiteral("DESCRICAO"), QString()}},
                                  this);
     cxGrid1->setModel(model_);
 

@@ -15,6 +15,11 @@ namespace ui {
 
 // A grid column over a field of a query.
 struct Coluna {
+    Coluna(QString campo_, QString titulo_ = {}, Qt::Alignment alinhamento_ = Qt::AlignLeft | Qt::AlignVCenter,
+           std::function<QString(const QVariant&)> formato_ = {})
+        : campo(std::move(campo_)), titulo(std::move(titulo_)), alinhamento(alinhamento_), formato(std::move(formato_))
+    {
+    }
     QString campo;   // field name as the query reports it ("CODIGO_EMPRESA")
     QString titulo;  // column title (translatable text of the form)
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;

@@ -1,101 +1,13 @@
 // The module library through its exports, as the host calls them, on the private cluster.
-#include "../ui/UiTestSupport.h"
+#include "ModuleFixture.h"
 
-#include "support/ScratchDatabase.h"
-
-#include "app/Clock.h"
-#include "db/Database.h"
 #include "db/Query.h"
-#include "module/U_Datamodule_Library.h"
-#include "module/U_Erro.h"
 #include "module/U_PesagemDesossa.h"
-#include "module/U_ProcessarContabilizacaoInconsistencia.h"
 #include "ui/Dialogs.h"
 #include "ui/Language.h"
 
-#include <libpq-fe.h>
-
-#include <QClipboard>
-#include <QLibrary>
-#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-namespace {
-
-using DBSyncFn = void (*)(void*, void*, void*);
-using ExFn = void (*)(void*, unsigned char);
-using LibExitFn = void (*)();
-
-const QString kAviso = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
-
-} // namespace
-
-class Module : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        scratch = new testsupport::ScratchDatabase(QStringLiteral("korva_schema"));
-        library = new QLibrary(QStringLiteral(KORVA_MODULE_FILE));
-        ASSERT_TRUE(library->load()) << library->errorString().toStdString();
-        dbSync = reinterpret_cast<DBSyncFn>(library->resolve("DBSync"));
-        exF = reinterpret_cast<ExFn>(library->resolve("Ex_F_PesagemDesossa"));
-        libExit = reinterpret_cast<LibExitFn>(library->resolve("LibExit"));
-        ASSERT_TRUE(dbSync && exF && libExit);
-    }
-    static void TearDownTestSuite()
-    {
-        library->unload();
-        delete library;
-        delete scratch;
-    }
-    void SetUp() override { conn = connect(scratch->conninfo()); }
-    void TearDown() override
-    {
-        libExit();
-        korva::app::SetWorkstationClock(nullptr);
-        PQfinish(conn);
-    }
-
-    static PGconn* connect(const QString& conninfo)
-    {
-        PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
-        EXPECT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
-        return c;
-    }
-    // A statement on the host's connection; the first value of the first row.
-    QString exec(const QString& sql)
-    {
-        PGresult* r = PQexec(conn, sql.toUtf8().constData());
-        const auto st = PQresultStatus(r);
-        EXPECT_TRUE(st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) << PQresultErrorMessage(r);
-        QString v = (st == PGRES_TUPLES_OK && PQntuples(r) > 0) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-        PQclear(r);
-        return v;
-    }
-    // A session row of the host ("*BDE*" + name).
-    void sessionRow(const QString& name, const QString& value, int order)
-    {
-        exec(QStringLiteral("INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('%1', '%2', %3)")
-                 .arg(name, value)
-                 .arg(order));
-    }
-    static QStringList params() { return db::Database::byName(db::kDataBase).params(); }
-
-    static testsupport::ScratchDatabase* scratch;
-    static QLibrary* library;
-    static DBSyncFn dbSync;
-    static ExFn exF;
-    static LibExitFn libExit;
-    PGconn* conn = nullptr;
-};
-testsupport::ScratchDatabase* Module::scratch = nullptr;
-QLibrary* Module::library = nullptr;
-DBSyncFn Module::dbSync = nullptr;
-ExFn Module::exF = nullptr;
-LibExitFn Module::libExit = nullptr;
 
 TEST_F(Module, DBSyncTakesTheSessionRowsAndTheLanguage)
 {

@@ -1,6 +1,7 @@
 // The base forms: Enter as Tab, Esc, the print form's guard, the preview, the language switch.
 #include "UiTestSupport.h"
 
+#include "ui/C_DetailGrid5.h"
 #include "ui/C_Filter5.h"
 #include "ui/C_Form5.h"
 #include "ui/C_Print_Form5.h"
@@ -117,6 +118,26 @@ TEST(BaseForms, EscClosesASingleForm)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), "<Inserir um Título>");
     EXPECT_EQ(form.B_Sair->toolTip(), "Fechar a tela");
+}
+
+TEST(BaseForms, DetailGridFocusesItsFirstFieldAndClosesOnEsc)
+{
+    Campos c;
+    TF_DetailGrid5 form;
+    monta(form.Corpo, c);
+    form.FirstTabField = c.b;
+    ui::DialogScript script;
+    bool focused = false;
+    script.answer([&](QDialog& d) {
+        d.activateWindow();
+        focused = uitest::waitFor([&] { return c.b->hasFocus(); });
+        enter(c.b);
+        EXPECT_TRUE(c.memo->hasFocus());
+        QTest::keyClick(c.memo, Qt::Key_Escape);
+        return 42;
+    });
+    EXPECT_NE(ui::ExecModal(form), 42);
+    EXPECT_TRUE(focused);
 }
 
 TEST(BaseForms, PrintFormRunsTheReportOnceOnADoubleClick)
