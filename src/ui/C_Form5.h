@@ -29,7 +29,11 @@ class QBoxLayout;
 //  * connect signals through korva::app::Slot(this, &Form::Handler) (app/Exceptions.h);
 //  * show forms modally with ui::ExecModal(form) (Dialogs.h), never exec();
 //  * event-handler overrides (keyPressEvent, showEvent ...) need no guard: the form's event()
-//    hands their exceptions to the error form; korva::app::Abort() ends one silently.
+//    hands their exceptions to the error form; korva::app::Abort() ends one silently;
+//  * grids over a query: ui::TQueryModel, and ui::ConectaOrdenacao(grid, model) for sorting by
+//    a column title (QueryModel.h); reports: ui::TRelatorio, shown by TF_Preview (U_Preview.h);
+//  * messages: MostraMensagem (U_Mensagem.h), MensagemPadrao (U_MensagemPadrao.h) and the
+//    boxes of Dialogs.h; sounds: korva::app::Sound.
 namespace ui {
 
 class TForm : public QDialog {
