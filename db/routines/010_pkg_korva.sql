@@ -1,8 +1,8 @@
 -- Package KORVA.PKG_KORVA: the company of the database session and the editing permissions.
 CREATE SCHEMA pkg_korva;
 
--- The company in force for the rest of the session (a rollback of the caller does not undo it,
--- as with a package variable).
+-- The company in force for the rest of the session. Like every setting, it is undone when the
+-- transaction that set it rolls back; set outside a transaction (or committed) it stays.
 CREATE FUNCTION pkg_korva.set_empresa(p_empresa numeric) RETURNS void
 LANGUAGE sql AS $$
   SELECT set_config('korva.empresa', coalesce(p_empresa::text, ''), false);

@@ -75,3 +75,5 @@ CREATE TABLE korva.replicacao_pendente (
   usuario                 varchar(30)   NOT NULL DEFAULT session_user
 );
 CREATE INDEX replicacao_pendente_tabela ON korva.replicacao_pendente (tabela, chave);
+COMMENT ON CONSTRAINT replicacao_pendente_operacao_ck ON korva.replicacao_pendente
+  IS 'a operação deve ser I (inclusão), U (alteração) ou D (exclusão)';

@@ -216,5 +216,7 @@ CREATE TABLE korva_ven.conta_corrente_produto (
   historico                  varchar(200),
   usuario                    varchar(30)   DEFAULT session_user
 );
+COMMENT ON CONSTRAINT conta_corrente_produto_operacao_ck ON korva_ven.conta_corrente_produto
+  IS 'a operação deve ser E (entrada) ou S (saída)';
 CREATE INDEX conta_corrente_produto_lote ON korva_ven.conta_corrente_produto (id_lote_entrada);
 CREATE INDEX conta_corrente_produto_pesagem ON korva_ven.conta_corrente_produto (id_pesagem_desossa);

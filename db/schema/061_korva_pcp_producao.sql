@@ -44,6 +44,8 @@ CREATE TABLE korva_pcp.historico_horas_tabela_pcp (
   usuario_fim                    varchar(30),
   motivo                         varchar(200)            -- why the period ended
 );
+COMMENT ON CONSTRAINT historico_horas_situacao_ck ON korva_pcp.historico_horas_tabela_pcp
+  IS 'a situação deve ser A, E, S ou D';
 CREATE INDEX historico_horas_tabela_pcp_tabela
   ON korva_pcp.historico_horas_tabela_pcp (id_tabela_pcp, id_historico_horas_tabela_pcp);
 

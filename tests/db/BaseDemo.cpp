@@ -1,0 +1,3 @@
+#include "BaseDemo.h"
+
+testsupport::ScratchDatabase* BaseDemo::scratch = nullptr;
