@@ -1,0 +1,227 @@
+// Scale packets through the station's reading path: the packet splitter (ComDataPacket) and the
+// generic parser (TBalanca), with the demo station's scale string "S 012.345kg" + CR.
+//
+// 1. Throughput on one core: a long stream cut into reads of 1 to 64 bytes, fed to the splitter;
+//    packets per second, CPU time per packet and the share of one core that 100 packets per
+//    second would take.
+// 2. Sustained rate on a pseudo-terminal: a writer thread sends packets at the given rate (each
+//    in two writes); the main thread reads them as the weighing screen does (QSerialPort,
+//    readyRead, splitter, parser). Reports the main thread's CPU share and the latency from the
+//    write of each packet's last byte to its parsed weight.
+//
+// bench_scale_packets [--pacotes N] [--taxa HZ] [--segundos S]
+#include "devices/ComDataPacket.h"
+#include "devices/RotinaBalanca.h"
+
+#include <QCoreApplication>
+#include <QSerialPort>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <random>
+#include <termios.h>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace devices;
+
+namespace {
+
+double cpuDaThread()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double agora()
+{
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The packet of weighing number i: its weight in grams is i (mod 10^6), so the reader knows which
+// packet it parsed.
+QByteArray pacote(long i)
+{
+    const long g = i % 1000000;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "S %03ld.%03ldkg\r", g / 1000, g % 1000);
+    return QByteArray(buf);
+}
+
+void configura(TBalanca& b)
+{
+    b.PosicaoCaracterEstabilizacao = 1;
+    b.CaracterPesoEstavel = QStringLiteral("S");
+    b.PosicaoInicioPeso = 3;
+    b.TamanhoPeso = 7;
+    b.CasasDecimaisPeso = 3;
+    b.UtilizaEstabilizacaoBalanca = 1;
+}
+
+void vazao(long n)
+{
+    QByteArray fluxo;
+    fluxo.reserve(n * 13);
+    for (long i = 0; i < n; ++i)
+        fluxo += pacote(i);
+    std::mt19937 g(7);
+    std::vector<int> leituras;
+    for (qsizetype feito = 0; feito < fluxo.size();) {
+        const int k = std::uniform_int_distribution<int>(1, 64)(g);
+        leituras.push_back(k);
+        feito += k;
+    }
+
+    ComDataPacket splitter;
+    splitter.setStopString(QStringLiteral("\r"));
+    TBalanca balanca;
+    configura(balanca);
+    long lidos = 0;
+    double soma = 0;
+    QObject::connect(&splitter, &ComDataPacket::packet, [&](const QString& p) {
+        balanca.processarString(p);
+        soma += balanca.Peso();
+        ++lidos;
+    });
+
+    const double c0 = cpuDaThread();
+    const double t0 = agora();
+    qsizetype pos = 0;
+    for (const int k : leituras) {
+        splitter.alimenta(fluxo.mid(pos, k));
+        pos += k;
+    }
+    const double cpu = cpuDaThread() - c0;
+    const double parede = agora() - t0;
+    std::printf("vazão (um núcleo): %ld pacotes em %.3f s de CPU (%.3f s de relógio), %zu leituras\n", lidos, cpu,
+                parede, leituras.size());
+    std::printf("  %.0f pacotes/s; %.2f us de CPU por pacote; 100 pacotes/s usariam %.3f%% de um núcleo\n",
+                double(lidos) / cpu, cpu / double(lidos) * 1e6, 100.0 * cpu / double(lidos) * 100.0);
+    if (lidos != n || soma <= 0)
+        std::printf("  ERRO: %ld de %ld pacotes lidos\n", lidos, n);
+}
+
+int sustentado(int argc, char** argv, double taxa, double segundos)
+{
+    QCoreApplication app(argc, argv);
+    const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+    if (mestre < 0 || grantpt(mestre) != 0 || unlockpt(mestre) != 0) {
+        std::perror("pty");
+        return 1;
+    }
+    termios t {};
+    tcgetattr(mestre, &t);
+    cfmakeraw(&t);
+    tcsetattr(mestre, TCSANOW, &t);
+
+    QSerialPort porta;
+    porta.setPortName(QString::fromLocal8Bit(ptsname(mestre)));
+    porta.setBaudRate(9600);
+    if (!porta.open(QIODevice::ReadWrite)) {
+        std::fprintf(stderr, "porta: %s\n", qPrintable(porta.errorString()));
+        return 1;
+    }
+    ComDataPacket splitter;
+    splitter.setStopString(QStringLiteral("\r"));
+    splitter.setComPort(&porta);
+    TBalanca balanca;
+    configura(balanca);
+
+    const long total = long(taxa * segundos);
+    std::vector<std::atomic<double>> enviado(size_t(total + 1));
+    std::vector<double> latencias;
+    latencias.reserve(size_t(total));
+    QObject::connect(&splitter, &ComDataPacket::packet, [&](const QString& p) {
+        balanca.processarString(p);
+        const double t1 = agora();
+        const long i = std::lround(balanca.Peso() * 1000.0);
+        if (i >= 1 && i <= total) {
+            const double t0 = enviado[size_t(i)].load();
+            if (t0 > 0)
+                latencias.push_back((t1 - t0) * 1000.0);
+        }
+    });
+
+    std::atomic<bool> terminou {false};
+    std::thread escritor([&] {
+        const auto periodo = std::chrono::duration<double>(1.0 / taxa);
+        auto proximo = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        for (long i = 1; i <= total; ++i) {
+            std::this_thread::sleep_until(proximo);
+            proximo += std::chrono::duration_cast<std::chrono::steady_clock::duration>(periodo);
+            const QByteArray p = pacote(i);
+            const qsizetype meio = p.size() / 2;
+            if (::write(mestre, p.constData(), size_t(meio)) != meio)
+                break;
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            // Taken just before the write of the last bytes, so the reader never sees a packet
+            // whose time is not yet stored (the write itself, a few microseconds, counts in).
+            enviado[size_t(i)].store(agora());
+            const ssize_t resto = ::write(mestre, p.constData() + meio, size_t(p.size() - meio));
+            if (resto != p.size() - meio)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        terminou = true;
+    });
+
+    QTimer fim;
+    QObject::connect(&fim, &QTimer::timeout, [&] {
+        if (terminou)
+            app.quit();
+    });
+    fim.start(50);
+    const double c0 = cpuDaThread();
+    const double t0 = agora();
+    app.exec();
+    const double cpu = cpuDaThread() - c0;
+    const double parede = agora() - t0;
+    escritor.join();
+
+    std::sort(latencias.begin(), latencias.end());
+    auto q = [&](double f) {
+        return latencias.empty() ? 0.0 : latencias[std::min(latencias.size() - 1, size_t(f * double(latencias.size())))];
+    };
+    std::printf("sustentado: %.0f pacotes/s por %.1f s num pseudo-terminal (cada pacote em duas escritas)\n", taxa,
+                parede);
+    std::printf("  %zu de %ld pacotes lidos; thread de leitura: %.3f s de CPU = %.2f%% de um núcleo\n",
+                latencias.size(), total, cpu, 100.0 * cpu / parede);
+    std::printf("  latência do último byte ao peso lido: mediana %.3f ms, p99 %.3f ms, máxima %.3f ms\n", q(0.5),
+                q(0.99), latencias.empty() ? 0.0 : latencias.back());
+    if (qEnvironmentVariableIsSet("BENCH_DETALHE"))
+        for (double l : latencias)
+            if (l > 1)
+                std::printf("    %.3f\n", l);
+    ::close(mestre);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    long pacotes = 2000000;
+    double taxa = 100;
+    double segundos = 10;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--pacotes")
+            pacotes = std::atol(argv[i + 1]);
+        else if (a == "--taxa")
+            taxa = std::atof(argv[i + 1]);
+        else if (a == "--segundos")
+            segundos = std::atof(argv[i + 1]);
+    }
+    vazao(pacotes);
+    return sustentado(argc, argv, taxa, segundos);
+}
