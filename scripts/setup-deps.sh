@@ -12,6 +12,7 @@ PACKAGES=(
   libcups2-dev cups cups-client cups-bsd
   libgtest-dev googletest
   socat xvfb xauth fonts-liberation
+  clang libclang-rt-14-dev
 )
 
 missing=()
