@@ -82,14 +82,7 @@ public:
     explicit LeitorBalanca(const TParametrizacaoPeriferico& r) : r_(r)
     {
         generico_ = r.TipoRotinaBalanca.isEmpty() || r.TipoRotinaBalanca.toUpper() == QStringLiteral("G");
-        parser_.PosicaoCaracterEstabilizacao = r.PosicoesInicioEstab;
-        parser_.CaracterPesoEstavel = r.CaracterEstab;
-        parser_.PosicaoInicioPeso = r.PosicoesInicioPeso;
-        parser_.TamanhoPeso = r.TamanhoString;
-        parser_.CasasDecimaisPeso = r.NumeroDecimais;
-        parser_.UtilizaEstabilizacaoBalanca = r.UtilizaEstabilizacaoBalanca;
-        parser_.QuantidadeVerificacoesPeso = r.QuantidadeVerificacaoPeso;
-        parser_.UtilizaProtocoloPrt1 = r.protocoloBalancaPrix == 1;
+        ConfiguraBalancaGenerica(parser_, r);
     }
 
     QString linha(const QString& pacote)

@@ -131,4 +131,16 @@ void TBalanca::processarString(const QString& stringBalanca)
     }
 }
 
+void ConfiguraBalancaGenerica(TBalanca& balanca, const TParametrizacaoPeriferico& r)
+{
+    balanca.PosicaoCaracterEstabilizacao = r.PosicoesInicioEstab;
+    balanca.CaracterPesoEstavel = r.CaracterEstab;
+    balanca.PosicaoInicioPeso = r.PosicoesInicioPeso;
+    balanca.TamanhoPeso = r.TamanhoString;
+    balanca.CasasDecimaisPeso = r.NumeroDecimais;
+    balanca.UtilizaEstabilizacaoBalanca = r.UtilizaEstabilizacaoBalanca;
+    balanca.QuantidadeVerificacoesPeso = r.QuantidadeVerificacaoPeso;
+    balanca.UtilizaProtocoloPrt1 = r.protocoloBalancaPrix == 1;
+}
+
 } // namespace devices

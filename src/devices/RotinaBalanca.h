@@ -67,4 +67,10 @@ private:
 // The text with every carriage return and line feed removed, wherever they stand.
 QString LimpaStringBalanca(const QString& texto);
 
+struct TParametrizacaoPeriferico;
+// The parser's eight settings from the station record (what the screens' ConfiguraBalancaGenerica
+// copies whenever a scale is chosen): mark position and mark, weight position, length and
+// decimals, use of the mark, repetitions, and the one-packet protocol (protocoloBalancaPrix = 1).
+void ConfiguraBalancaGenerica(TBalanca& balanca, const TParametrizacaoPeriferico& registro);
+
 } // namespace devices

@@ -424,6 +424,58 @@ TEST_F(Portas, OnePacketScaleAnswersTheWeightRequest)
     ASSERT_TRUE(espera([&] { return pacotes.size() == 2; }));
 }
 
+TEST_F(Portas, SplitterHandsOverStartOnlyPacketsAndSurvivesItsSlots)
+{
+    // Start only: the last packet comes when the line goes quiet.
+    ComDataPacket inicio;
+    inicio.setStartString(DelimitadorBalanca(2));
+    inicio.setIntervaloSilencio(20);
+    QStringList pacotes;
+    QObject::connect(&inicio, &ComDataPacket::packet, [&](const QString& p) { pacotes << p; });
+    inicio.alimenta("\x02" "A\x02" "B");
+    EXPECT_EQ(pacotes, QStringList{QStringLiteral("\x02" "A")});
+    ASSERT_TRUE(espera([&] { return pacotes.size() == 2; }));
+    EXPECT_EQ(pacotes.last(), QStringLiteral("\x02" "B"));
+
+    // A slot that suspends the splitter: the packets already cut in the same read are dropped.
+    ComDataPacket leitor;
+    leitor.setStopString(QStringLiteral("\r"));
+    QStringList codigos;
+    QObject::connect(&leitor, &ComDataPacket::packet, [&](const QString& c) {
+        codigos << c;
+        SuspendeLeituraPorta(&leitor);
+    });
+    leitor.alimenta("A\rB\rC");
+    leitor.alimenta("\r");
+    EXPECT_EQ(codigos, QStringList{QStringLiteral("A\r")});
+    LiberaLeituraPorta(nullptr, &leitor);
+    leitor.alimenta("D\r");
+    EXPECT_EQ(codigos.last(), QStringLiteral("D\r"));
+
+    // A slot that deletes the splitter in the middle of a read.
+    auto* efemero = new ComDataPacket;
+    efemero->setStopString(QStringLiteral("\r"));
+    int vistos = 0;
+    QObject::connect(efemero, &ComDataPacket::packet, [&](const QString&) {
+        ++vistos;
+        delete efemero;
+    });
+    efemero->alimenta("1\r2\r3\r");
+    EXPECT_EQ(vistos, 1);
+
+    // A slot that feeds it again (events let run inside a handler): order is kept.
+    ComDataPacket reentrante;
+    reentrante.setStopString(QStringLiteral("\r"));
+    QStringList ordem;
+    QObject::connect(&reentrante, &ComDataPacket::packet, [&](const QString& p) {
+        ordem << p;
+        if (p == QStringLiteral("1\r"))
+            reentrante.alimenta("3\r");
+    });
+    reentrante.alimenta("1\r2\r");
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("1\r"), QStringLiteral("2\r"), QStringLiteral("3\r")}));
+}
+
 TEST_F(Portas, PortNamesMapToDevices)
 {
     qunsetenv("KORVA_PORTAS");

@@ -233,6 +233,35 @@ TEST(TBalanca, ChangingTheSettingsKeepsTheReadingState)
     EXPECT_EQ(b.QuantidadeVezesPesoVerificado(), 1);
 }
 
+TEST(TBalanca, ConfiguredFromTheStationRecord)
+{
+    TParametrizacaoPeriferico r;
+    r.PosicoesInicioEstab = 1;
+    r.CaracterEstab = QStringLiteral("S");
+    r.PosicoesInicioPeso = 3;
+    r.TamanhoString = 7;
+    r.NumeroDecimais = 3;
+    r.UtilizaEstabilizacaoBalanca = 1;
+    r.QuantidadeVerificacaoPeso = 4;
+    r.protocoloBalancaPrix = 1;
+    TBalanca b;
+    ConfiguraBalancaGenerica(b, r);
+    EXPECT_EQ(b.PosicaoCaracterEstabilizacao, 1);
+    EXPECT_EQ(b.CaracterPesoEstavel, QStringLiteral("S"));
+    EXPECT_EQ(b.PosicaoInicioPeso, 3);
+    EXPECT_EQ(b.TamanhoPeso, 7);
+    EXPECT_EQ(b.CasasDecimaisPeso, 3);
+    EXPECT_EQ(b.UtilizaEstabilizacaoBalanca, 1);
+    EXPECT_EQ(b.QuantidadeVerificacoesPeso, 4);
+    EXPECT_TRUE(b.UtilizaProtocoloPrt1);
+    b.processarString(QStringLiteral("M 012.345kg\r"));
+    EXPECT_DOUBLE_EQ(b.Peso(), 12.345);
+    EXPECT_TRUE(b.PesoEstavel()) << "one packet per weighing";
+    r.protocoloBalancaPrix = 2;
+    ConfiguraBalancaGenerica(b, r);
+    EXPECT_FALSE(b.UtilizaProtocoloPrt1);
+}
+
 TEST(SomenteDigitos, KeepsOnlyTheDigits)
 {
     EXPECT_EQ(SomenteDigitos(QStringLiteral("- 12.345")), QStringLiteral("12345"));
