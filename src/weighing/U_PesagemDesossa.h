@@ -129,6 +129,7 @@ private:
     void LinhaEscolhida(int indice);
     void ProcessoEscolhido(int indice);
     void MontaToolBar();
+    void AbreParametros();
     void PreencheLinhas();
     void PreencheProcessos();
     bool DataPosteriorAoServidor();
