@@ -222,6 +222,8 @@ int main(int argc, char** argv)
         porta.setObjectName(QStringLiteral("ComPortLeitor"));
         ComDataPacket splitter;
         QObject::connect(&splitter, &ComDataPacket::packet, [&](const QString& codigo) {
+            if (maxPacotes > 0 && pacotes >= maxPacotes)
+                return;
             out << "\"" << EscapaTexto(codigo) << "\"\t" << codigo.trimmed() << "\n";
             out.flush();
             if (maxPacotes > 0 && ++pacotes >= maxPacotes)
@@ -237,7 +239,11 @@ int main(int argc, char** argv)
     }
 
     LeitorBalanca leitor(registro);
+    // Answers true when the count asked for is reached; packets that were already cut in the
+    // same read after that are not shown.
     auto mostra = [&](const QString& pacote) {
+        if (maxPacotes > 0 && pacotes >= maxPacotes)
+            return true;
         out << leitor.linha(pacote) << "\n";
         out.flush();
         return maxPacotes > 0 && ++pacotes >= maxPacotes;

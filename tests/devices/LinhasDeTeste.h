@@ -15,8 +15,12 @@
 #include <QThread>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <vector>
+
+// Failures show texts as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace linhas {
 

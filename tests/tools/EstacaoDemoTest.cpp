@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+
+// Failures show texts as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 bool espera(const std::function<bool()>& cond, int ms = 10000)

@@ -23,6 +23,10 @@
 using namespace devsim;
 using devices::TParametrizacaoPeriferico;
 
+
+// Failures show texts as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 bool espera(const std::function<bool()>& cond, int ms = 5000)
