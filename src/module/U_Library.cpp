@@ -7,6 +7,7 @@
 #include "app/Exceptions.h"
 #include "app/FormatSettings.h"
 #include "session/SessionRoutines.h"
+#include "ui/C_PesquisaGlobal5.h"
 #include "ui/Dialogs.h"
 #include "ui/Language.h"
 
@@ -34,7 +35,9 @@ void CarregaBiblioteca()
         return;
     if (!qApp)
         throw std::runtime_error("O módulo precisa do objeto de aplicação do programa hospedeiro.");
-    // The shared search dialog comes first among the globals once the module has it.
+    // The globals in their order: the shared search dialog, the error form, the data module.
+    if (!F_PesquisaGlobal5)
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
     F_Erro = new TF_Erro(nullptr);
     DataModule_Library = new TDataModule_Library(nullptr);
     korva::app::FormatSettings::SetShortDateFormat(QStringLiteral("dd/MM/yyyy"));
@@ -49,6 +52,10 @@ void LiberaBiblioteca()
     for (const QPointer<QWidget>& f : std::as_const(formsDaAplicacao))
         delete f.data();
     formsDaAplicacao.clear();
+    // Each module variable is cleared before its object goes, in the order of creation.
+    TF_PesquisaGlobal5* pesquisa = F_PesquisaGlobal5;
+    F_PesquisaGlobal5 = nullptr;
+    delete pesquisa;
     TF_Erro* erro = F_Erro;
     F_Erro = nullptr;
     delete erro;

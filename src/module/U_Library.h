@@ -10,10 +10,10 @@ typedef struct pg_conn PGconn;
 //   Ex_F_PesagemDesossa(reserved, unsigned char modal)   open the production order list
 //   LibExit()                                        free the module's global objects
 //
-// Loading the library's globals (the error form, the data module) happens at the first call of an
-// export, after the host created its application object, and again after LibExit. The host must
-// call DBSync first and LibExit before unloading the library; everything runs on the UI thread.
-// Errors of DBSync and Ex_F_PesagemDesossa reach the caller as C++ exceptions.
+// Loading the library's globals (the search dialog, the error form, the data module) happens at
+// the first call of an export, after the host created its application object, and again after
+// LibExit. The host must call DBSync first and LibExit before unloading the library; everything
+// runs on the UI thread. Errors of DBSync and Ex_F_PesagemDesossa reach the caller as C++ exceptions.
 namespace module {
 
 // Library load: the global objects in their order and the short date format "dd/MM/yyyy".

@@ -415,7 +415,8 @@ void Query::loadResult(std::shared_ptr<Result> r)
         auto f = std::make_unique<Field>();
         f->q_ = this;
         f->col_ = c;
-        f->name_ = reportedName(result_->columnName(c));
+        f->serverName_ = result_->columnName(c);
+        f->name_ = reportedName(f->serverName_);
         f->oid_ = result_->columnType(c);
         const QString key = f->name_.toUpper();
         if (!fieldIndex_.contains(key))

@@ -49,6 +49,9 @@ class Field {
 public:
     // Upper case when the server folded an unquoted name to lower case; as written otherwise.
     const QString& FieldName() const { return name_; }
+    // The name exactly as the server reports it, for writing the column back into SQL as a
+    // quoted identifier ("codigo_produto", "Código", "OP/RP").
+    const QString& ServerName() const { return serverName_; }
     unsigned typeOid() const { return oid_; }
     bool isBlob() const;
     bool isNumeric() const;
@@ -74,6 +77,7 @@ private:
     Query* q_ = nullptr;
     int col_ = 0;
     QString name_;
+    QString serverName_;
     unsigned oid_ = 0;
     QVariant current() const;
     QVariant stored() const;
