@@ -266,7 +266,7 @@ TF_PesagemDesossa::TF_PesagemDesossa(QWidget* owner)
       Q_Encerramento(db::kDataBase)
 {
     setObjectName(QStringLiteral("F_PesagemDesossa"));
-    resize(1000, 640);
+    resize(1120, 680);
 
     Q_Linha.setSQL(S_Linha);
     Q_LinhaPadrao.setSQL(S_LinhaPadrao);
@@ -383,7 +383,7 @@ TF_PesagemDesossa::TF_PesagemDesossa(QWidget* owner)
     cxGrid1->setColunaVisivel(QStringLiteral("SITUACAO"), false);
     cxGrid1->setColunaVisivel(QStringLiteral("DESC_QUEBRA"), false);
     cxGrid1->setColunaVisivel(QStringLiteral("SITUACAO_OP"), false);
-    const int larguras[] = {60, 170, 30, 220, 70, 240, 200, 90, 90, 45, 85, 80, 100, 100};
+    const int larguras[] = {50, 150, 30, 190, 65, 210, 200, 85, 85, 45, 85, 75, 95, 95};
     for (int c = 0; c < int(std::size(larguras)); ++c)
         cxGrid1->view->header()->resizeSection(c, larguras[c]);
     cxGrid1->delegado->cores = [this](int registro, bool focada) {
