@@ -76,7 +76,8 @@ INSERT INTO korva_pec.dia (id_dia, numero_dia) VALUES
   (1, '2D'),
   (2, '4D');
 
--- Production parameters: orders by station, stop control (10 idle minutes), weight window from
+-- Production parameters: orders by station, stop control off (10 idle minutes when turned on),
+-- weight window from
 -- 60 % below to 60 % above the mean piece weight, production day from 05:00.
 INSERT INTO korva_pcp.parametros
   (id_parametros, codigo_empresa, controla_producao_terminal, reclas_produtos_entr_desossa,
@@ -85,7 +86,7 @@ INSERT INTO korva_pcp.parametros
    limite_peso_maximo, pecas_maxima_gancheira, tipo_mov_quarteio_entrada, utiliza_quebra_frio_desossa,
    data_abate_mercado_destino, tara_fixa_desossa, tara_carretilha, tara_gancheira,
    tempo_ocioso_ctrl_paradas)
-VALUES (1, 1, 1, 0, 1, 1, 0, 1, 1, '1900-01-01 05:00:00', 40, 60, 6, 2, 0, 1, 0, 1.5, 2.8, 10);
+VALUES (1, 1, 1, 0, 1, 0, 0, 1, 1, '1900-01-01 05:00:00', 40, 60, 6, 2, 0, 1, 0, 1.5, 2.8, 10);
 
 INSERT INTO korva_pcp.local_producao_usuario (id_parametros, usuario, id_local_producao) VALUES
   (1, 'OPERADOR', 1),

@@ -154,9 +154,10 @@ TEST_F(ListaOrdens, OnlyOrdersReleasedToTheStationWhileTerminalControlIsOn)
     EXPECT_EQ(g->cabecalho->bandas(), (QStringList{QString(), "Quantidade", QString()}));
     EXPECT_EQ(g->rodape->Texto(QStringLiteral("QUANTIDADE")), "6640");
     EXPECT_EQ(g->rodape->Texto(QStringLiteral("PESADAS")), "0");
-    // the demo uses yield control and stop control: the button of a manual closing stays hidden
+    // the demo uses yield control without stop control: the button of a manual closing and the
+    // stop panel stay hidden
     EXPECT_TRUE(f.B_Encerra->isHidden());
-    EXPECT_FALSE(f.pnlParar->isHidden());
+    EXPECT_TRUE(f.pnlParar->isHidden());
     // the row colours: 1001 is being weighed and started (green), 1004 closed (grey)
     EXPECT_EQ(g->delegado->cores(0, false).texto, weighing::kVerde);
     EXPECT_EQ(g->delegado->cores(3, false).texto, weighing::kCinza);
