@@ -1,19 +1,415 @@
 #pragma once
 
+#include "RegrasPesagem.h"
+
+#include "db/Query.h"
+#include "devices/ParametrizacaoPeriferico.h"
+#include "devices/RotinaBalanca.h"
 #include "ui/C_DetailGrid5.h"
+#include "ui/U_MensagensPesagemDesossa.h"
 
+#include <QList>
 #include <QPointer>
+#include <QString>
+#include <QVariant>
 
-// The weighing screen ("Detalhes Entrada Produção") for the order chosen in the production order
-// list, which it reads through F_PesagemDesossa. For now an empty screen on the detail-grid base:
-// the weighing itself is built on this class.
-class TF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSerialPort;
+class QSpinBox;
+class QTableView;
+class QTcpSocket;
+class QTimer;
+class QToolButton;
+class TF_PesagemDesossa;
+class TNumEdit;
+
+namespace devices {
+class Avisos;
+class ComDataPacket;
+}
+namespace ui {
+class TPanel;
+class TQueryModel;
+}
+namespace weighing {
+class TGrupoOpcoes;
+class TPlayerSom;
+}
+
+// The weighing screen ("Detalhes Entrada Produção") for the orders started on the chosen line and
+// day of the production order list, which it reads directly through F_PesagemDesossa (its current
+// line, order, process, parameters, date and station fields).
+//
+// One class holds the whole screen: its state items, queries and controls carry the names the
+// rest of the weighing (entry modes and keys, confirmation and recording, label reading, pallets,
+// reversals, returns) works with. Its member functions live in several files by concern:
+//   U_PesagemDesossaDetalhe.cpp         controls, layout, texts, creation and destruction
+//   U_PesagemDesossaDetalheAbertura.cpp set-up at show, scales and ports, order switch, grids,
+//                                       totals, clearing, sounds, closing
+//   U_PesagemDesossaDetalhePeso.cpp     live weight (serial and network scales, generic and
+//                                       fixed-model readers, readiness, automatic confirmation),
+//                                       the scale switch and every tare
+// The arithmetic and decisions without widgets are in RegrasPesagem.h.
+//
+// Ports: every port object (the scale ports of FListaDeBalanca, the scale socket, the reader port)
+// belongs to the screen; closing the screen closes the reader, destroying it closes and frees
+// every port, storing the serial settings (PORT.INI). Scale readings are handled one at a time in
+// the order they arrived, also when a handler lets events run (the display never goes back to an
+// older reading).
+class TF_PesagemDesossaDetalhe : public TF_DetailGrid5, public ui::ITelaMensagensPesagem {
     Q_OBJECT
 public:
     explicit TF_PesagemDesossaDetalhe(QWidget* owner = nullptr);
+    ~TF_PesagemDesossaDetalhe() override;
+
+    // ---- State of the screen (set up at show) ----------------------------------------------
+    devices::TParametrizacaoPeriferico parametroPeriferico; // the station with the chosen scale
+    std::unique_ptr<QList<QObject*>> FListaDeBalanca;       // one port object per distinct port
+    std::unique_ptr<devices::TBalanca> objBalanca;          // generic scale-string parser
+    QString PastaTemp;                 // the module's temporary folder
+    QString arquivo_balanca;           // CONFIG_KORVA.arquivo_balanca_desossa ("" = scale on a port)
+    int versaoControleEstoque = 1;     // CONFIG_KORVA.VERSAO_CONTROLE_ESTOQUE (1 or 2)
+    int utiliza_rendimento = 0;        // 1 = lots and yields are controlled
+    int exigeMateriaPrimaOP = 0;       // PARAMETROS.EXIGE_PRODUTO_MATERIA_PRIMA_OP of the company
+    QVariant utiliza_controle_producao = 0; // PARAMETROS.UTILIZA_CONTROLE_PRODUCAO, 0 when unknown
+    bool habilitadoUE = false;         // KORVA_PEC.PARAMETROS.habilitado_ue = 1
+    bool ProcessoEtiqueta = false;     // imprimir_etq_quarteio is null or not 0
+    double FpLayout = 0;               // label layout of the order's slaughter destination
+    QString nomeTerminal;              // NomeEstacao
+    QString Usuario_conectado;         // UsuarioBanco
+    QString vFormaMovimentacao;        // FORMA_MOVIMENTACAO of the list row, kept when not empty
+    double numero_carcaca = 0;         // number of the order's next weighing (Edit1)
+    double id_parametro_lote = 0;      // the order's lot parameter
+    int indexFormaEntradaAntigo = -1;  // entry mode before the operator changed it
+    bool verifica_forma_entrada = true;
+    bool Nova_Pesagem = false;         // the next stable weight may be confirmed
+    bool Pesando = false;              // a weighing is open
+    bool PermiteGravar = false;
+    bool AtualizouOrdem = false;
+    QString v_tipo_classificacao = QStringLiteral("CSO");
+    int v_apuracao_quantidade_expedida = 0;
+    double codigoProdutoOld = 0;
+    double vTaraCarretilha = 0;        // trolley tare taken at product entry
+    double vTaraBalancim = 0;          // the product's balance-beam tare
+    double id_tabela_pcp_tendal = 0;
+    bool ValidandoPallet = false;
+    bool vLendoPallet = false;
+    QString vUltimoCodigoBarraConfirmado;
+
+    // ---- Live weight and tares ---------------------------------------------------------------
+    bool v_validar_nova_pesagem = false; // the next stable generic reading must differ from the
+                                         // last recorded weight (set by a label read)
+    double Peso_Gravar = 0;            // net weight to record (kg)
+    double PesoMinimoBalanca = 0;      // minimum weight of a piece on the scale (kg)
+    double PesoMinimo = 0;             // lower limit of the weight window (the confirmation's)
+    weighing::ComparacaoFixa comparacaoFixa; // the fixed-model reader's two readings:
+    int& contador = comparacaoFixa.contador;
+    double& nPeso1 = comparacaoFixa.nPeso1;
+    double& nPeso2 = comparacaoFixa.nPeso2;
+    double& nPeso3 = comparacaoFixa.nPeso3;
+    double ligou = 0;                  // file-scale flags (b_LigaOn only)
+    bool xleu_peso1 = false;
+    bool xleu_peso2 = false;
+    bool leitor_usb = false;           // a keyboard-wedge reader awaits the weighed piece's label
+    QString Linha;                     // the fixed-model reader's last packet
+    double vtaraVara = 0;              // tare of one rod (the product's TARA_VARA)
+    double vTaraTotalVara = 0;         // rods x vtaraVara
+    double vTaraTotalRecipiente = 0;   // recipient + rods, 0 without a recipient
+    bool tara_fixa = false;            // the company's tares are fixed by its parameters
+    bool alterandoGancheira = false;
+    double tara_carretilha_produto = 0; // tares kept for the recording
+    double tara_gancheira_produto = 0;
+
+    // ---- Flags shared with the confirmation and the label reading ---------------------------
+    bool v_erro = false;               // the last confirmation or reading was refused
+    bool erroUSB = false;              // the keyboard-wedge reader must be re-armed
+    QString Mensagem;                  // text of the last refusal, for the weighing log
+    bool Cancelou = false;             // set by the weighing message form
+
+    // ---- Queries (database "Data_Base") -----------------------------------------------------
+    db::Query Q_OrdemProducao;         // started orders of the line and day; current = the order
+    db::Query Q_Principal;             // weighings of the order, newest first
+    db::Query Q_Total;                 // registered and remaining quantities and weights
+    db::Query Q_Especie;
+    db::Query Q_SiglaTipificacao;
+    db::Query Q_QualidadeCarcaca;
+    db::Query Q_Parametros;            // KORVA_PCP.PARAMETROS of the company
+    db::Query Q_Funcionario;           // the operator's permissions
+    db::Query qryBalanca;              // the station's scales, the default first
+    db::Query Q_Enderecamento;
+    db::Query Q_ParametrosVendas;
+    db::Query Q_ParametroNumeroEtiqueta;
+    db::Query Q_ParametroConfigKorva;
+    db::Query Q_VerificaDestino;
+    db::Query Q_EtiquetasMaterial;
+    db::Query Q_Grf;
+    db::Query Q_RecipienteIndustrial;
+    db::Query Q_ParametoCodigoBarras;  // barcode layout items (LocalizaParametros)
+    db::Query Q_NumeroPesagem;         // highest weighing number of the order
+
+    // ---- Controls: header ---------------------------------------------------------------------
+    weighing::TGrupoOpcoes* cxRadioGroup1; // "Forma Entrada": 0 Balança, 1 Manual, 2 Leitor, 3 Leitor e Balança
+    QLabel* lblBalanca;
+    QComboBox* cmbBalanca;             // over qryBalanca (item data: ID_PARAMETRO_BALANCA_ITEM)
+    QLabel* lblOrdemProducao;
+    QComboBox* cmbOrdemProducao;       // over Q_OrdemProducao (item data: ID_ORDEM_PRODUCAO)
+    QLabel* txtOrdemProducao;          // the order's PCP table
+    QLabel* lblTerminal;
+    QLabel* txtTerminal;
+    QLabel* lblAguardandoPesagem;      // "Aguardando Pesagem ..." (one-packet scale)
+    QCheckBox* CheckBox1;              // "&Pesagem Automática"
+    QCheckBox* ChkPesagemManual;       // "Pesagem Manual"
+    QToolButton* b_Liga;               // the scale switch (checked = on)
+
+    // ---- Controls: weighing data --------------------------------------------------------------
+    QLabel* lblProduto;
+    QLineEdit* Edit3;                  // product code
+    QToolButton* SpeedButton1;         // product search
+    QLabel* Label13;                   // product description
+    QLabel* lblLote;
+    QLineEdit* Edit4;                  // lot number
+    QToolButton* SpeedButton12;        // lot search
+    QLabel* Label16;                   // lot description
+    QLabel* lblNumero;
+    TNumEdit* Edit1;                   // weighing number
+    QLabel* lblPeso;
+    TNumEdit* Edit2;                   // net weight
+    QFrame* pnlDadosEspecie;
+    QLabel* lblEspecie;
+    QComboBox* DBLookupComboBox1;      // species (Q_Especie, ID_ESPECIE_GADO)
+    QLabel* lblTipificacao;
+    QComboBox* DBLookupComboBox2;      // typing (Q_SiglaTipificacao, ID_TIPIFICACAO_GADO)
+    QLabel* lblQualidade;
+    QComboBox* DBLookupComboBox3;      // quality (Q_QualidadeCarcaca, ID_QUALIDADE_CARCACA)
+    QFrame* Panel_Enderecamento;
+    QLabel* lblEnderecamento;
+    QComboBox* DBLookupComboBox4;      // storage address (Q_Enderecamento, ID_ENDERECO_ALMOXARIFADO)
+    QFrame* Panel_Etiqueta;
+    QLabel* lblEtiqueta;
+    QLineEdit* Edit6;                  // label code
+    QCheckBox* CheckBox2;              // "F12 - Manual "
+    QToolButton* btnOp;
+    QFrame* pnlQtdManual;
+    QLabel* lblQtdManual;
+    TNumEdit* nEdtQtdManual;           // pieces typed in manual mode
+
+    // ---- Controls: weight display (Panel9) ---------------------------------------------------
+    QFrame* Panel9;
+    QLabel* Label18;                   // "Bruto"
+    QLabel* Label8;                    // gross
+    QLabel* Label20;                   // "Tara"
+    QLabel* Label19;                   // "-" + total tare
+    QLabel* Label21;                   // "Líquido"
+    QLabel* Label22;                   // net, coloured by state
+    QLabel* Label23;                   // "="
+    QLabel* Label28;                   // "Peso Confirmado!"
+
+    // ---- Controls: tares (Panel3) -------------------------------------------------------------
+    QFrame* Panel3;
+    QFrame* pnlTaraGancheira;
+    QLabel* Label25;                   // "Tara"
+    TNumEdit* NumEdit1;                // trolley tare
+    QCheckBox* cbGancheira;            // "Gancheira": a hook rack is used
+    QSpinBox* SpinGancheira;           // pieces on the rack
+    QLabel* lblTaraGancho;             // "Tara Gancheira"
+    TNumEdit* edtTaraGancheira;        // rack tare
+    QCheckBox* chkBalancim;            // "Balancim"
+    TNumEdit* edtTaraBalancim;         // balance-beam tare
+    QFrame* pnlRecipienteIndustrial;
+    QLabel* lblRecipiente;
+    QComboBox* cmbRecipienteIndustrial; // over Q_RecipienteIndustrial (item data: CODIGO)
+    QLabel* lblVaras;
+    TNumEdit* edtVaras;                // number of rods
+    QLabel* lblTituloTaraCarrinho;
+    QLabel* lblTaraCarrinho;           // recipient weight
+    QLabel* lblTituloTaraVara;
+    QLabel* lblTaraVara;               // rods' tare
+    QLabel* lblTituloTaraTotal;
+    QLabel* lblTaraTotalRecipiente;    // "Total Tara"
+
+    // ---- Controls: totals and grid ------------------------------------------------------------
+    // One totals panel: registered and remaining quantity, unit and weight.
+    struct PainelTotal {
+        QGroupBox* painel = nullptr;
+        QLabel* tituloRegistrado = nullptr;
+        QLabel* tituloRestante = nullptr;
+        QLabel* qtdeRegistrada = nullptr;
+        QLabel* unidadeRegistrada = nullptr;
+        QLabel* pesoRegistrado = nullptr;
+        QLabel* kgRegistrado = nullptr;
+        QLabel* qtdeRestante = nullptr;
+        QLabel* unidadeRestante = nullptr;
+        QLabel* pesoRestante = nullptr;
+        QLabel* kgRestante = nullptr;
+    };
+    PainelTotal totalOP, totalDIA, totalProduto;
+    QGroupBox* pnlTotalOP;             // "O.P."
+    QGroupBox* pnlTotalDIA;            // "Dia"
+    QGroupBox* pnlTotalProduto;        // "Produto"
+    QTableView* DBGrid1;               // over Q_Principal
+    ui::TQueryModel* modeloPrincipal;
+    ui::TPanel* pnlMensagem;           // read-message panel
+
+    // ---- Controls: toolbar --------------------------------------------------------------------
+    QToolButton* SpeedButton10;        // "F1-&Abrir" / "F1-E&ncerrar"
+    QToolButton* SpeedButton9;         // "F2-P&roduto"
+    QToolButton* SpeedButton8;         // "F3-&Espécie"
+    QToolButton* SpeedButton7;         // "F4-&Tipif."
+    QToolButton* B_Confirma;           // "F5 - &Confirma"
+    QToolButton* SpeedButton6;         // "F6-&Qual."
+    QToolButton* SpeedButton5;         // "F7-Pe&so"
+    QToolButton* SpeedButton4;         // "F8-&Gancheira"
+    QToolButton* SpeedButton2;         // "F9-&Tara"
+    QToolButton* SpeedButton11;        // "F10-&Ultima"
+    QToolButton* btnEstornarEtiquetas; // "Alt+F10-Et&iq."
+    QToolButton* SpeedButton13;        // "F11-&Lote"
+    QToolButton* B_ConfLeitor;         // "&Leitor"
+    QToolButton* B_CarregarGRF;        // "&Carregar GRF"
+    QToolButton* b_Impressora;         // "&Impressora"
+    QToolButton* btnRetornarMateriaPrima; // "&Retornar Matéria-Prima"
+    QFrame* pnlParar;
+    QToolButton* b_parar;              // "Alt+F12-Parar"
+
+    // ---- Sounds and timers --------------------------------------------------------------------
+    weighing::TPlayerSom* PlayerOK;    // "Ok.wav"
+    weighing::TPlayerSom* PlayerErro;  // "Erro.wav"
+    QTimer* Timer1;                    // 3000 ms: hides "Peso Confirmado!"
+    QTimer* Timer2;                    // disabled, no event (file scale)
+
+    // ---- Ports --------------------------------------------------------------------------------
+    QSerialPort* ComPortBalanca = nullptr;      // the chosen scale's serial port (of the list)
+    devices::ComDataPacket* ComDataPacketBalanca; // packet splitter of the scale port
+    QTcpSocket* ssClientBalanca;                // network scale
+    devices::ComDataPacket* ssClientBalancaPacotes; // cuts the socket's stream into packets
+    QSerialPort* ComPortLeitor;                 // serial barcode reader
+    devices::ComDataPacket* DataPacketLeitor;   // packet splitter of the reader port
+
+    // ---- Event handlers -------------------------------------------------------------------------
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormDestroy();
+    void cmbBalancaClick();
+    void cmbOrdemProducaoClick();
+    void cmbOrdemProducaoCloseUp() {}
+    void Q_PrincipalAfterOpen();
+    void Q_PrincipalAfterScroll();
+    void Q_TotalAfterOpen();
+    void ComDataPacketBalancaPacket(QObject* Sender, const QString& Str);
+    void ssClientBalancaRead();
+    void ssClientBalancaError();
+    void b_LigaOn();
+    void b_LigaOff();
+    void Timer1Timer();
+    void cbGancheiraClick();
+    void chkBalancimClick();
+    void SpinGancheiraChange(int valor);
+    void NumEdit1Exit();
+    void edtTaraGancheiraExit();
+    void cmbRecipienteIndustrialCloseUp();
+    void edtVarasExit();
+    void SpeedButton4Click(QObject* Sender);
+    void CheckBox2Click();
+    void ComPortLeitorAfterOpen();
+
+    // ---- Routines -------------------------------------------------------------------------------
+    void MontaListaBalancas();
+    void MostraSeletorBalanca();
+    void ConfiguraBalancaGenerica();
+    void ConectaBalanca();
+    void AbreLeitor();
+    void MostraEnderecamento();
+    void AtualizaGrids();
+    void LimpaDados();
+    void TocarSom(int Tipo);
+    void LocalizaParametros(const QString& coluna_relacionada, const QString& campo_chave);
+    bool verifica_habilitado_ue();
+    void AtualizaNumeroCarcaca();
+    void LeituraGenerica(const QString& vString);
+    void LeituraFixa(const QString& Str);
+    static bool TestaReal(const QString& Linha);
+    void habilitaPaineisTara(const QString& vCodigoProduto);
+    void setTaraRecipiente();
+    void SugereRecipiente();
+    void CarregaTaraFixa();
+    double BuscaTaraParametro(const QString& coluna);
+    // Total tare T: trolley + rack + recipient with rods + balance beam.
+    weighing::Taras TarasAtuais() const;
+    double TaraTotal() const { return TarasAtuais().total(); }
+    // "Peso Confirmado!" for 3000 ms (the confirmation shows it after recording).
+    void MostraPesoConfirmado();
+
+    // ---- Built by the entry-mode, confirmation and label-reading work ------------------------
+    // The mode change. For now it selects and connects the scale (and hides the scale selector
+    // outside the scale modes) and reloads the product's tares.
+    virtual void cxRadioGroup1Click();
+    void cxRadioGroup1Editing();
+    // The confirmation of a weighing; sender is the scale's packet splitter when a one-packet
+    // scale answered. Nothing yet.
+    virtual void B_ConfirmaClick(QObject* Sender);
+    // A label code from the serial reader. Nothing yet.
+    virtual void DataPacketLeitorPacket(QObject* Sender, const QString& Str);
+
+    // ---- ui::ITelaMensagensPesagem ------------------------------------------------------------
+    void setCancelou(bool cancelou) override { Cancelou = cancelou; }
+    void GravaLog() override;
+
+    // The order list this screen works for (the module variable); an error when there is none.
+    TF_PesagemDesossa& Lista() const;
+    // The entry mode (item index of cxRadioGroup1, -1 when none).
+    int FormaEntrada() const;
+
+signals:
+    // The gross and net figures just shown (each reading that changes the display).
+    void pesoMostrado(double bruto, double liquido);
 
 protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
     void retranslateUi() override;
+
+private:
+    void MontaTela();
+    void ConectaEventos();
+    void MontaToolBar();
+    // Scale readings, one at a time in the order they came (a handler that lets events run queues
+    // what arrives meanwhile).
+    void EnfileiraLeitura(bool serial, const QString& texto);
+    void LeituraDaRede(const QString& texto);
+    void MostraPeso(double bruto, double liquido, weighing::CorPeso cor);
+    void AplicaLeitura(const weighing::ResultadoLeitura& r);
+    void ProntoParaConfirmar();
+    void NaoProntoParaConfirmar();
+    void ReiniciaComparacao();
+    void MostraTara();
+    void MensagemTaraNegativa(const QString& texto, QWidget* campo);
+    QSerialPort* PortaDaLista(const QString& porta);
+    void LiberaPortas();
+    void RegraProdutoLote(bool trocaDeOrdem);
+    void PosicionaCombo(QComboBox* combo, db::Query& query);
+    void AbreTotais();
+    void AbrePrincipal();
+    QVariant CampoLinha(const QString& campo) const;
+    QVariant CampoOrdemLista(const QString& campo) const;
+    QVariant CampoOrdem(const QString& campo) const; // current row of Q_OrdemProducao
+    double CodigoEmpresa() const;
+    void PreencheTotal(PainelTotal& p, const QString& sufixo);
+
+    struct LeituraPendente {
+        bool serial;
+        QString texto;
+    };
+    QList<LeituraPendente> leiturasPendentes_;
+    bool lendoBalanca_ = false;
+    std::unique_ptr<devices::Avisos> avisos_;
+    devices::Avisos* avisosAnteriores_ = nullptr;
 };
 
 // The weighing screen open from the order list; null once it is gone.

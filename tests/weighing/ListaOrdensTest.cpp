@@ -329,6 +329,8 @@ TEST_F(ListaOrdens, AnOrderWeighedOnlyAtAnotherLocationDropsOut)
 
 TEST_F(ListaOrdens, OpeningTheWeighingScreenOnlyForStartedOrders)
 {
+    // the station without serial devices: the weighing screen opens no port here
+    base->adminExec(QStringLiteral("update korva_pcp.parametro_balanca set terminal_sem_porta_serial = 1"));
     ui::DialogScript script;
     TF_PesagemDesossa& f = abre();
     focaOrdem(QStringLiteral("1002"));

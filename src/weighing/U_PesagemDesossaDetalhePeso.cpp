@@ -1,0 +1,623 @@
+// The weighing screen's live weight: readings of the serial and network scales through the generic
+// and fixed-model readers, the display, readiness and the automatic confirmation; the scale
+// switch, "Peso Confirmado!", and every tare (trolley, hook rack, balance beam, industrial
+// recipient with rods, fixed tares).
+#include "U_PesagemDesossaDetalhe.h"
+
+#include "U_PesagemDesossa.h"
+
+#include "app/Exceptions.h"
+#include "app/FormatSettings.h"
+#include "app/NumberFormat.h"
+#include "db/Sql.h"
+#include "db/Transaction.h"
+#include "devices/ComDataPacket.h"
+#include "devices/Interacao.h"
+#include "devices/LeituraFixa.h"
+#include "ui/Dialogs.h"
+#include "ui/NumEdit.h"
+#include "ui/U_Mensagem.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+const db::Sql S_CarregaTaraFixa{"weighing.Detalhe.CarregaTaraFixa", {
+    " SELECT /*PRG #5107*/ TARA_FIXA_DESOSSA, TARA_CARRETILHA, TARA_GANCHEIRA    FROM KORVA_PCP.Parametros   WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"}};
+
+const db::Sql S_PaineisTara{"weighing.Detalhe.habilitaPaineisTara", {
+    "Select  p.utiliza_recipiente_industrial , p.tara_vara from korva_ven.produto p",
+    " Where p.codigo_produto = :codigo_produto "}};
+
+const db::Sql S_RecipienteIndustrial{"weighing.Detalhe.Q_RecipienteIndustrial", {
+    "select r.codigo ,",
+    "r.descricao ,",
+    "r.peso,",
+    "r.id_recipiente_industrial",
+    "from korva_pcp.recipiente_industrial r",
+    "order by codigo"}};
+
+// The product's last weighing on this line today: the recipient and rods it used.
+const db::Sql S_SugereRecipiente{"weighing.Detalhe.SugereRecipiente", {
+    "select pd.id_recipiente_industrial , pd.qtde_vara      ",
+    "  from korva_pec.pesagem_desossa pd ,                  ",
+    "       korva_pcp.ordem_producao op ,                   ",
+    "       korva_pcp.tabela_pcp t  ,                       ",
+    "       korva_ven.produto pr                            ",
+    " where pd.id_ordem_producao   = op.id_ordem_producao   ",
+    "   and op.id_tabela_pcp       = t.id_tabela_pcp        ",
+    "   and t.id_linha_producao    = :id_linha_producao     ",
+    "   and pr.sequencial_produto  = pd.sequencial_produto  ",
+    "   and pr.codigo_produto      = :codigo_produto        ",
+    "   and trunc(pd.data_movimento)      >= trunc(sysdate())        ",
+    "  order by  pd.id_pesagem_desossa desc                 "}};
+
+const db::Sql S_TaraGancheiraProduto{"weighing.Detalhe.TaraGancheiraProduto", {
+    "Select /*PRG #5107*/ p.tara_gancheira, p.tara_balancim from korva_ven.produto p ",
+    " Where p.codigo_produto = :codigo_produto "}};
+
+// BuscaTaraParametro: the two tare columns of the company's parameters it is asked for.
+const db::Sql S_TaraCarretilhaParametro{"weighing.Detalhe.BuscaTaraParametro.TARA_CARRETILHA", {
+    " SELECT /*PRG #5107*/ TARA_CARRETILHA   FROM KORVA_PCP.Parametros ",
+    "  WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"}};
+const db::Sql S_TaraGancheiraParametro{"weighing.Detalhe.BuscaTaraParametro.TARA_GANCHEIRA", {
+    " SELECT /*PRG #5107*/ TARA_GANCHEIRA   FROM KORVA_PCP.Parametros ",
+    "  WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"}};
+
+double num(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return 0;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? d : 0;
+}
+
+QVariant campo(db::Query& q, const QString& nome)
+{
+    if (!q.Active() || q.IsEmpty())
+        return {};
+    const db::Field* f = q.FindField(nome);
+    return f ? f->AsVariant() : QVariant();
+}
+
+// A product code as typed: compared as a number on the server; a text that is no number matches
+// no product (NULL) instead of failing the statement.
+void bindCodigoProduto(db::Param& p, const QString& codigo)
+{
+    bool ok = false;
+    const double v = codigo.trimmed().toDouble(&ok);
+    if (ok)
+        p.setFloat(v);
+    else
+        p.setNull(db::ParamType::Float);
+}
+
+QColor corDoPeso(weighing::CorPeso c)
+{
+    switch (c) {
+    case weighing::CorPeso::Verde: return QColor(0, 255, 0);
+    case weighing::CorPeso::Amarelo: return QColor(255, 255, 0);
+    case weighing::CorPeso::Vermelho: break;
+    }
+    return QColor(255, 0, 0);
+}
+
+void pinta(QLabel* l, const QColor& c)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+bool podeFocar(QWidget* w) { return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
+
+} // namespace
+
+// ---- Tares shown and subtracted -------------------------------------------------------------------
+
+weighing::Taras TF_PesagemDesossaDetalhe::TarasAtuais() const
+{
+    return {NumEdit1->Value(), edtTaraGancheira->Value(), vTaraTotalRecipiente, edtTaraBalancim->Value()};
+}
+
+void TF_PesagemDesossaDetalhe::MostraTara() { Label19->setText(weighing::FormataTara(TaraTotal())); }
+
+bool TF_PesagemDesossaDetalhe::TestaReal(const QString& Linha) { return weighing::TestaReal(Linha); }
+
+// ---- Arrival of a reading ------------------------------------------------------------------------
+
+void TF_PesagemDesossaDetalhe::EnfileiraLeitura(bool serial, const QString& texto)
+{
+    leiturasPendentes_.append({serial, texto});
+    if (lendoBalanca_)
+        return; // handled after the reading in progress, in order
+    QScopedValueRollback<bool> lendo(lendoBalanca_, true);
+    while (!leiturasPendentes_.isEmpty()) {
+        const LeituraPendente l = leiturasPendentes_.takeFirst();
+        if (l.serial)
+            ComDataPacketBalancaPacket(ComDataPacketBalanca, l.texto);
+        else
+            LeituraDaRede(l.texto);
+    }
+}
+
+void TF_PesagemDesossaDetalhe::ComDataPacketBalancaPacket(QObject* /*Sender*/, const QString& Str)
+{
+    korva::app::FormatSettings::SetDecimalSeparator(u'.');
+    korva::app::FormatSettings::SetThousandSeparator(u',');
+    if (parametroPeriferico.TipoRotinaBalanca != u"G")
+        LeituraFixa(Str);
+    else
+        LeituraGenerica(Str);
+    // a one-packet scale answers the weight request of F5: the confirmation goes on with it
+    if (parametroPeriferico.protocoloBalancaPrix == 1)
+        B_ConfirmaClick(ComDataPacketBalanca);
+}
+
+void TF_PesagemDesossaDetalhe::ssClientBalancaRead()
+{
+    // what arrived, cut into the scale's packets (a read may end inside a packet)
+    ssClientBalancaPacotes->alimenta(ssClientBalanca->readAll());
+}
+
+void TF_PesagemDesossaDetalhe::LeituraDaRede(const QString& texto)
+{
+    if (parametroPeriferico.TipoRotinaBalanca != u"G")
+        LeituraFixa(texto);
+    else
+        LeituraGenerica(texto);
+}
+
+void TF_PesagemDesossaDetalhe::ssClientBalancaError()
+{
+    // socket errors are silenced: the scale comes back by itself or the operator reconnects it
+}
+
+// ---- The readers -----------------------------------------------------------------------------------
+
+void TF_PesagemDesossaDetalhe::MostraPeso(double bruto, double liquido, weighing::CorPeso c)
+{
+    Label8->setText(weighing::FormataPeso(bruto));
+    Label22->setText(weighing::FormataPeso(liquido));
+    pinta(Label22, corDoPeso(c));
+    emit pesoMostrado(bruto, liquido);
+    devices::EsperaAtual().processaEventos();
+}
+
+void TF_PesagemDesossaDetalhe::LeituraGenerica(const QString& vString)
+{
+    try {
+        devices::EsperaAtual().aguarda(parametroPeriferico.TempoEspera);
+        if (!objBalanca)
+            return;
+        objBalanca->processarString(vString);
+        const auto entrada = [this] {
+            weighing::EntradaLeituraGenerica e;
+            e.pesando = Pesando;
+            e.estavel = objBalanca->PesoEstavel();
+            e.bruto = objBalanca->Peso();
+            e.taraMostrada = std::abs(weighing::NumeroDoTexto(Label19->text()));
+            e.taras = TarasAtuais();
+            e.pesoMinimoBalanca = PesoMinimoBalanca;
+            e.novaPesagem = Nova_Pesagem;
+            e.validarNovaPesagem = v_validar_nova_pesagem;
+            e.ultimoPesoRegistrado = num(campo(Q_Principal, QStringLiteral("Peso")));
+            return e;
+        };
+        const weighing::ResultadoLeitura mostrar = weighing::LeituraGenerica(entrada());
+        if (mostrar.mostra)
+            MostraPeso(mostrar.bruto, mostrar.liquido, mostrar.cor);
+        // the rest is decided on the screen's state after the figures were painted
+        const weighing::ResultadoLeitura r = weighing::LeituraGenerica(entrada());
+        if (r.pesoGravar)
+            Peso_Gravar = *r.pesoGravar;
+        Nova_Pesagem = r.novaPesagem;
+        v_validar_nova_pesagem = r.validarNovaPesagem;
+        AplicaLeitura(r);
+    } catch (const korva::app::SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        Nova_Pesagem = false;
+        ui::MessageBox(QStringLiteral("Erro na Rotina de Pesagem Genérica. Erro:") + QString::fromUtf8(e.what()),
+                       QStringLiteral(".:: Erro ::."), QMessageBox::Critical, QMessageBox::Ok);
+    }
+}
+
+void TF_PesagemDesossaDetalhe::LeituraFixa(const QString& Str)
+{
+    if (!Pesando)
+        return;
+    Linha = Str;
+    TF_PesagemDesossa& lista = Lista();
+    db::Query& estacao = lista.Q_Parametro_Balanca;
+    const auto coluna = [&estacao](const char* nome) { return campo(estacao, QLatin1String(nome)); };
+    const devices::LeituraModelo leitura = devices::ExtraiLeituraFixa(
+        Linha, coluna("BALANCA").toString(), int(num(coluna("INICIO_STRING"))), int(num(coluna("FIM_STRING"))),
+        int(num(coluna("POSICOES_ESTAB"))), int(num(coluna("POSICOES_PESO"))), int(num(coluna("TAMANHO_STRING"))));
+    const auto entrada = [&] {
+        weighing::EntradaLeituraFixa e;
+        e.pesando = Pesando;
+        e.leitura = leitura;
+        e.caracterEstab = coluna("CARACTER_ESTAB").toString();
+        e.decimais = int(lista.numero_decimais);
+        e.taraTotal = TaraTotal();
+        e.taraMostrada = std::abs(weighing::NumeroDoTexto(Label19->text()));
+        e.pesoMinimoBalanca = PesoMinimoBalanca;
+        e.novaPesagem = Nova_Pesagem;
+        return e;
+    };
+    weighing::ComparacaoFixa copia = comparacaoFixa;
+    const weighing::ResultadoLeitura mostrar = weighing::LeituraFixa(entrada(), copia);
+    if (mostrar.mostra)
+        MostraPeso(mostrar.bruto, mostrar.liquido, mostrar.cor);
+    const weighing::ResultadoLeitura r = weighing::LeituraFixa(entrada(), comparacaoFixa);
+    if (r.pesoGravar)
+        Peso_Gravar = *r.pesoGravar;
+    Nova_Pesagem = r.novaPesagem;
+    AplicaLeitura(r);
+    Linha.clear();
+}
+
+void TF_PesagemDesossaDetalhe::AplicaLeitura(const weighing::ResultadoLeitura& r)
+{
+    switch (r.prontidao) {
+    case weighing::Prontidao::Pronto: ProntoParaConfirmar(); break;
+    case weighing::Prontidao::NaoPronto: NaoProntoParaConfirmar(); break;
+    case weighing::Prontidao::Nenhuma: break;
+    }
+}
+
+void TF_PesagemDesossaDetalhe::ProntoParaConfirmar()
+{
+    Edit2->setValue(Peso_Gravar);
+    B_Confirma->setEnabled(true);
+    const int modo = FormaEntrada();
+    if (CheckBox1->isChecked())
+        B_Confirma->click();
+    else if (CheckBox2->isChecked() && (modo == weighing::feLeitor || modo == weighing::feLeitorBalanca)
+             && parametroPeriferico.TipoLeitor == u"L")
+        leitor_usb = true;
+    CheckBox2->setChecked(leitor_usb);
+    CheckBox2Click();
+}
+
+void TF_PesagemDesossaDetalhe::NaoProntoParaConfirmar()
+{
+    B_Confirma->setEnabled(ChkPesagemManual->isChecked() || parametroPeriferico.protocoloBalancaPrix == 1);
+}
+
+void TF_PesagemDesossaDetalhe::ReiniciaComparacao() { comparacaoFixa.reinicia(); }
+
+// ---- The scale switch and "Peso Confirmado!" --------------------------------------------------------
+
+void TF_PesagemDesossaDetalhe::b_LigaOn()
+{
+    b_Liga->setText(tr("Balança Ligada"));
+    if (!arquivo_balanca.isEmpty()) {
+        Timer2->start();
+        ligou = 1;
+        ReiniciaComparacao();
+        xleu_peso1 = false;
+        xleu_peso2 = true;
+    }
+    if (podeFocar(Edit2))
+        Edit2->setFocus(Qt::OtherFocusReason);
+    B_Confirma->setEnabled(ChkPesagemManual->isChecked() || parametroPeriferico.protocoloBalancaPrix == 1);
+    if (!arquivo_balanca.isEmpty() && QFile::exists(arquivo_balanca))
+        QFile::remove(arquivo_balanca);
+}
+
+void TF_PesagemDesossaDetalhe::b_LigaOff()
+{
+    b_Liga->setText(tr("Balança Desligada"));
+    Timer2->stop();
+    const double t = TaraTotal();
+    Edit2->setValue(-weighing::NumeroDoTexto(korva::app::FormatFloat(QStringLiteral("0.000"), t)));
+    Label8->setText(weighing::FormataPeso(0));
+    Label22->setText(weighing::FormataTara(t));
+    pinta(Label22, corDoPeso(weighing::CorPeso::Vermelho));
+    B_Confirma->setEnabled(ChkPesagemManual->isChecked() || parametroPeriferico.protocoloBalancaPrix == 1);
+    Nova_Pesagem = false;
+}
+
+void TF_PesagemDesossaDetalhe::Timer1Timer()
+{
+    Label28->setVisible(false);
+    Timer1->stop();
+}
+
+void TF_PesagemDesossaDetalhe::MostraPesoConfirmado()
+{
+    Label28->setVisible(true);
+    Timer1->start();
+}
+
+// ---- Tares ------------------------------------------------------------------------------------------
+
+void TF_PesagemDesossaDetalhe::CarregaTaraFixa()
+{
+    if (!pnlRecipienteIndustrial->isHidden()) {
+        tara_carretilha_produto = 0;
+        tara_gancheira_produto = 0;
+        return;
+    }
+    tara_fixa = false;
+    db::Query q(Q_OrdemProducao.database());
+    q.setSQL(S_CarregaTaraFixa);
+    q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).setFloat(num(Lista().CampoLinha(QStringLiteral("CODIGO_EMPRESA"))));
+    q.Open();
+    if (!q.IsEmpty()) {
+        const bool fixa = num(q.FieldByName(QStringLiteral("TARA_FIXA_DESOSSA")).AsVariant()) == 1;
+        if (fixa) {
+            NumEdit1->setValue(num(q.FieldByName(QStringLiteral("TARA_CARRETILHA")).AsVariant()));
+            edtTaraGancheira->setValue(num(q.FieldByName(QStringLiteral("TARA_GANCHEIRA")).AsVariant()));
+        }
+        tara_fixa = fixa;
+        NumEdit1->setEnabled(!fixa);
+        edtTaraGancheira->setEnabled(!fixa);
+    } else {
+        NumEdit1->setEnabled(true);
+        edtTaraGancheira->setEnabled(true);
+    }
+    tara_carretilha_produto = NumEdit1->Value();
+    tara_gancheira_produto = edtTaraGancheira->Value();
+}
+
+double TF_PesagemDesossaDetalhe::BuscaTaraParametro(const QString& coluna)
+{
+    const QString c = coluna.trimmed().toUpper();
+    const db::Sql* sql = c == u"TARA_CARRETILHA" ? &S_TaraCarretilhaParametro
+                         : c == u"TARA_GANCHEIRA" ? &S_TaraGancheiraParametro
+                                                  : nullptr;
+    if (!sql)
+        return 0;
+    db::Database& banco = Q_OrdemProducao.database();
+    try {
+        db::Savepoint sp(banco);
+        db::Query q(banco);
+        q.setSQL(*sql);
+        q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).setFloat(num(Lista().CampoLinha(QStringLiteral("CODIGO_EMPRESA"))));
+        q.Open();
+        const double v = q.IsEmpty() ? 0 : num(q.Fields(0).AsVariant());
+        sp.release();
+        return v;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void TF_PesagemDesossaDetalhe::habilitaPaineisTara(const QString& vCodigoProduto)
+{
+    db::Query q(Q_OrdemProducao.database());
+    q.setSQL(S_PaineisTara);
+    bindCodigoProduto(q.ParamByName(QStringLiteral("codigo_produto")), vCodigoProduto);
+    q.Open();
+    const bool recipiente = !q.IsEmpty() && num(q.FieldByName(QStringLiteral("UTILIZA_RECIPIENTE_INDUSTRIAL")).AsVariant()) == 1;
+    if (!recipiente || FormaEntrada() == weighing::feLeitor) {
+        pnlRecipienteIndustrial->setVisible(false);
+        pnlTaraGancheira->setVisible(true);
+        vtaraVara = 0;
+        return;
+    }
+    pnlTaraGancheira->setVisible(false);
+    pnlRecipienteIndustrial->setVisible(true);
+    Q_RecipienteIndustrial.Close();
+    Q_RecipienteIndustrial.setSQL(S_RecipienteIndustrial);
+    Q_RecipienteIndustrial.Open();
+    {
+        const QSignalBlocker bloqueio(cmbRecipienteIndustrial);
+        cmbRecipienteIndustrial->clear();
+        for (Q_RecipienteIndustrial.First(); !Q_RecipienteIndustrial.Eof(); Q_RecipienteIndustrial.Next())
+            cmbRecipienteIndustrial->addItem(Q_RecipienteIndustrial.FieldByName(QStringLiteral("DESCRICAO")).AsString(),
+                                             Q_RecipienteIndustrial.FieldByName(QStringLiteral("CODIGO")).AsVariant());
+        Q_RecipienteIndustrial.First();
+        cmbRecipienteIndustrial->setCurrentIndex(cmbRecipienteIndustrial->count() > 0 ? 0 : -1);
+    }
+    vtaraVara = num(q.FieldByName(QStringLiteral("TARA_VARA")).AsVariant());
+    setTaraRecipiente();
+}
+
+void TF_PesagemDesossaDetalhe::setTaraRecipiente()
+{
+    double p = 0;
+    if (Q_RecipienteIndustrial.Active() && !pnlRecipienteIndustrial->isHidden()) {
+        p = num(campo(Q_RecipienteIndustrial, QStringLiteral("PESO")));
+        const weighing::TaraRecipiente t{p, edtVaras->Value(), vtaraVara};
+        vTaraTotalRecipiente = t.total();
+        NumEdit1->setValue(0);
+        edtTaraGancheira->setValue(0);
+        vTaraTotalVara = t.totalVaras();
+    } else {
+        vTaraTotalRecipiente = 0;
+        edtVaras->setValue(0);
+        vTaraTotalVara = 0;
+    }
+    const auto f = [](double v) { return korva::app::FormatFloat(QStringLiteral("0.000"), v); };
+    lblTaraCarrinho->setText(f(p));
+    lblTaraVara->setText(f(vTaraTotalVara));
+    lblTaraTotalRecipiente->setText(f(p + vTaraTotalVara));
+    Label19->setText(weighing::FormataTara(p + vTaraTotalVara));
+}
+
+void TF_PesagemDesossaDetalhe::cmbRecipienteIndustrialCloseUp() { setTaraRecipiente(); }
+
+void TF_PesagemDesossaDetalhe::edtVarasExit() { setTaraRecipiente(); }
+
+void TF_PesagemDesossaDetalhe::SugereRecipiente()
+{
+    if (pnlRecipienteIndustrial->isHidden())
+        return;
+    db::Query q(Q_OrdemProducao.database());
+    q.setSQL(S_SugereRecipiente);
+    q.ParamByName(QStringLiteral("id_linha_producao")).setFloat(num(Lista().CampoLinha(QStringLiteral("ID_LINHA_PRODUCAO"))));
+    bindCodigoProduto(q.ParamByName(QStringLiteral("codigo_produto")), Edit3->text());
+    q.Open();
+    const QVariant id = q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")).AsVariant();
+    if (!id.isNull()) {
+        edtVaras->setValue(num(q.FieldByName(QStringLiteral("QTDE_VARA")).AsVariant()));
+        if (Q_RecipienteIndustrial.Active()) {
+            for (Q_RecipienteIndustrial.First(); !Q_RecipienteIndustrial.Eof(); Q_RecipienteIndustrial.Next())
+                if (num(Q_RecipienteIndustrial.FieldByName(QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")).AsVariant()) == num(id))
+                    break;
+            if (Q_RecipienteIndustrial.Eof())
+                Q_RecipienteIndustrial.First();
+        }
+    }
+    const QSignalBlocker bloqueio(cmbRecipienteIndustrial);
+    cmbRecipienteIndustrial->setCurrentIndex(
+        cmbRecipienteIndustrial->findData(campo(Q_RecipienteIndustrial, QStringLiteral("CODIGO"))));
+}
+
+void TF_PesagemDesossaDetalhe::cbGancheiraClick()
+{
+    if (!alterandoGancheira) {
+        const bool marcado = cbGancheira->isChecked();
+        lblTaraGancho->setVisible(marcado);
+        edtTaraGancheira->setVisible(marcado);
+        edtTaraGancheira->setValue(marcado ? vTaraCarretilha : 0);
+        QScopedValueRollback<bool> alterando(alterandoGancheira, true);
+        // While the label-list form reads the labels of a rack, the box is switched back here with
+        // "Está iniciado a leitura de Etiquetas da Rastreabilidade!" (label-reading work).
+        SpinGancheira->setEnabled(marcado);
+        if (!marcado)
+            SpinGancheira->setValue(1);
+    }
+    MostraTara();
+    Label22->setText(weighing::FormataTara(TaraTotal()));
+}
+
+void TF_PesagemDesossaDetalhe::chkBalancimClick()
+{
+    bool recusado = false;
+    if (chkBalancim->isChecked()) {
+        edtTaraBalancim->setVisible(true);
+        if (Edit3->text().trimmed().isEmpty()) {
+            MostraMensagem(QStringLiteral("É Necessário informar o produto!"), 18);
+            recusado = true;
+        } else if (vTaraBalancim <= 0) {
+            MostraMensagem(QStringLiteral("Produto não possui tara balancim cadastrada!"), 18);
+            recusado = true;
+        } else {
+            edtTaraBalancim->setValue(vTaraBalancim);
+        }
+        if (recusado)
+            chkBalancim->setChecked(false);
+    }
+    if (!chkBalancim->isChecked()) {
+        edtTaraBalancim->setValue(0);
+        edtTaraBalancim->setVisible(false);
+    }
+    MostraTara();
+    Label22->setText(weighing::FormataTara(TaraTotal()));
+}
+
+void TF_PesagemDesossaDetalhe::SpinGancheiraChange(int /*valor*/)
+{
+    // Only while the label-list form reads the labels of a rack: the count may not drop below the
+    // labels already read (weighing::ContagemGancheiraAceita), and reaching it ends the reading
+    // (label-reading work).
+}
+
+void TF_PesagemDesossaDetalhe::MensagemTaraNegativa(const QString& texto, QWidget* campoTara)
+{
+    TocarSom(1);
+    {
+        auto* msg = new TF_Mensagem(this);
+        F_Mensagem = msg;
+        QFont f = msg->Panel1->font();
+        f.setPointSize(20);
+        msg->Panel1->setFont(f);
+        msg->Panel1->setCaption(texto);
+        msg->SpeedButton1->setVisible(true);
+        msg->SpeedButton2->setVisible(false);
+        msg->SpeedButton3->setVisible(false);
+        std::unique_ptr<TF_Mensagem> dono(msg);
+        ui::ExecModal(*msg);
+    }
+    if (campoTara->isEnabled() && campoTara->isVisible())
+        campoTara->setFocus(Qt::OtherFocusReason);
+    v_erro = true;
+}
+
+void TF_PesagemDesossaDetalhe::NumEdit1Exit()
+{
+    if (NumEdit1->Value() < 0) {
+        MensagemTaraNegativa(QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"), NumEdit1);
+        return;
+    }
+    if (DBLookupComboBox1->isEnabled() && podeFocar(Edit3))
+        Edit3->setFocus(Qt::OtherFocusReason);
+    MostraTara();
+    Label22->setText(korva::app::FormatFloat(QStringLiteral("0.000"),
+                                             weighing::NumeroDoTexto(Label8->text()) - TaraTotal()));
+}
+
+void TF_PesagemDesossaDetalhe::edtTaraGancheiraExit()
+{
+    if (edtTaraGancheira->Value() < 0) {
+        MensagemTaraNegativa(QStringLiteral("Valor da tara gancheira não pode ser menor que zero!"), edtTaraGancheira);
+        return;
+    }
+    if (pnlRecipienteIndustrial->isHidden()) {
+        MostraTara();
+        Label22->setText(korva::app::FormatFloat(QStringLiteral("0000.000"),
+                                                 weighing::NumeroDoTexto(Label8->text()) - TaraTotal()));
+        Edit2->setValue(weighing::NumeroDoTexto(Label22->text()));
+    }
+}
+
+void TF_PesagemDesossaDetalhe::SpeedButton4Click(QObject* Sender)
+{
+    // 1. the weighing is closed
+    b_Liga->setChecked(false);
+    SpeedButton10->setText(tr("F1-&Abrir"));
+    {
+        QPalette p = SpeedButton10->palette();
+        p.setColor(QPalette::ButtonText, QColor(0, 128, 0));
+        SpeedButton10->setPalette(p);
+    }
+    if (cbGancheira->isChecked()) {
+        // 2. a rack in use: off
+        cbGancheira->setChecked(false);
+        cbGancheiraClick();
+    } else {
+        // 3. a rack: its tare from the product, else from the fixed parameters
+        if (!Panel3->isHidden() && SpinGancheira->isEnabled() && podeFocar(SpinGancheira))
+            SpinGancheira->setFocus(Qt::OtherFocusReason);
+        lblTaraGancho->setVisible(false);
+        cbGancheira->setChecked(true);
+        cbGancheiraClick();
+        db::Query q(Q_OrdemProducao.database());
+        q.setSQL(S_TaraGancheiraProduto);
+        bindCodigoProduto(q.ParamByName(QStringLiteral("codigo_produto")), Edit3->text());
+        q.Open();
+        const double taraGancheira = q.IsEmpty() ? 0 : num(q.FieldByName(QStringLiteral("TARA_GANCHEIRA")).AsVariant());
+        if (taraGancheira > 0) {
+            edtTaraGancheira->setValue(taraGancheira);
+            ui::ShowInformation(QStringLiteral("A tara da Gancheira foi fixada nos parâmetros com o valor atual de acordo com o produto informado!"));
+        } else if (tara_fixa && Sender != nullptr) {
+            edtTaraGancheira->setValue(BuscaTaraParametro(QStringLiteral("TARA_GANCHEIRA")));
+            ui::ShowInformation(QStringLiteral("A tara da Gancheira foi fixada nos parâmetros com o valor atual!"));
+        } else {
+            edtTaraGancheira->setValue(0);
+        }
+        edtTaraBalancim->setValue(q.IsEmpty() ? 0 : num(q.FieldByName(QStringLiteral("TARA_BALANCIM")).AsVariant()));
+    }
+    // 4. the rack box's own rule, then the rack tare's exit
+    cbGancheiraClick();
+    edtTaraGancheiraExit();
+}
