@@ -117,7 +117,10 @@ void OrdenaPorColuna(TQueryModel& model, const QString& campo)
         ~Ampulheta() { QApplication::restoreOverrideCursor(); }
     } ampulheta;
     db::Query& q = model.query();
-    OrdenaSQL(q.SQL(), NomeNoServidor(campo));
+    // the server's own spelling of the open query's column; a guess from the reported name only
+    // when the query is closed
+    const db::Field* f = q.Active() ? q.FindField(campo) : nullptr;
+    OrdenaSQL(q.SQL(), f ? f->ServerName() : NomeNoServidor(campo));
     q.Close();
     q.Open();
     model.Atualiza();

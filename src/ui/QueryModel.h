@@ -57,8 +57,8 @@ private:
     std::vector<std::vector<QVariant>> linhas_;
 };
 
-// The field name as the server spells it, for a quoted identifier: a name the server folded to
-// lower case (reported in upper case) goes back to lower case.
+// The field name as the server spells it, for a quoted identifier, guessed from the reported name
+// when no open query can tell (db::Field::ServerName): an upper-case name goes back to lower case.
 QString NomeNoServidor(const QString& campo);
 
 // Sorts the grid's query by a field (ui::OrdenaSQL), reopens it and refreshes the model; the

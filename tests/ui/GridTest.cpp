@@ -22,11 +22,12 @@ TEST(GridSort, ClickingAColumnTitleReopensTheQueryInThatOrder)
     database.setConnectionString(scratch.conninfo());
 
     db::Query q(database);
-    q.addSQL(QStringLiteral("SELECT codigo_empresa, razao_social AS \"Razao\""));
+    q.addSQL(QStringLiteral("SELECT codigo_empresa, razao_social AS \"Razao\", -sif AS \"SIF\""));
     q.addSQL(QStringLiteral("  FROM korva_fis.empresa"));
     q.Open();
     ui::TQueryModel model(q, {{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa")},
-                              {QStringLiteral("Razao"), QStringLiteral("Razão Social")}});
+                              {QStringLiteral("Razao"), QStringLiteral("Razão Social")},
+                              {QStringLiteral("SIF"), QStringLiteral("SIF")}});
     model.Atualiza();
     QTableView grid;
     grid.setModel(&model);
@@ -44,6 +45,9 @@ TEST(GridSort, ClickingAColumnTitleReopensTheQueryInThatOrder)
     emit grid.horizontalHeader()->sectionClicked(0);
     EXPECT_EQ(coluna(0), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(q.SQL().last(), "ORDER BY \"codigo_empresa\""); // the name as the server knows it
+    emit grid.horizontalHeader()->sectionClicked(2); // a quoted upper-case alias keeps its case
+    EXPECT_EQ(q.SQL().last(), "ORDER BY \"SIF\"");
+    EXPECT_EQ(coluna(0), (QStringList{"3", "2", "1"}));
 
     // a failure reaches the error handler and the hourglass goes
     uitest::ErrorRecorder errors;
