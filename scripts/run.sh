@@ -9,7 +9,12 @@
 #   host options           --nao-modal, --idioma pt|es|en, --empresa N, --captura FILE.png, ...
 #                          (korva-desossa --help)
 #
-# The demo station is DESOSSA01 (ClientName), unless ClientName is set already.
+# The demo station is DESOSSA01 (ClientName), unless ClientName is set already. Its devices are
+# simulated unless KORVA_PORTAS names a port map of real devices: a serial scale on COM1 and a
+# network scale on 127.0.0.1:4001 (12.5 kg, stable), a barcode reader on COM2. Other weights:
+#   echo "peso 8.75" > /tmp/korva-devices-$USER/balanca.ctl      (also "move", "estavel", "zero")
+# and codes for the reader:
+#   echo "R100000000000111" > /tmp/korva-devices-$USER/leitor.ctl
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVA_BUILD_DIR:-$ROOT/build}
@@ -41,11 +46,33 @@ export KORVA_CONNINFO=${KORVA_CONNINFO:-"dbname=korva user=OPERADOR"}
 export ClientName=${ClientName:-DESOSSA01}
 HOST="$BUILD/apps/host/korva-desossa"
 
-if [ "$xvfb" = 1 ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$HOST" "${args[@]}"
-fi
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+if [ "$xvfb" = 0 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
   echo "Sem display gráfico: use scripts/run.sh --xvfb para um display virtual." >&2
   exit 1
 fi
-exec "$HOST" "${args[@]}"
+
+# Simulated devices of the demo station, stopped when the host ends.
+sims=()
+stop_sims() { [ ${#sims[@]} -eq 0 ] || kill "${sims[@]}" 2>/dev/null || true; }
+trap stop_sims EXIT
+if [ -z "${KORVA_PORTAS:-}" ]; then
+  dev=/tmp/korva-devices-${USER:-$(id -un)}
+  mkdir -p "$dev"
+  printf '[Portas]\nCOM1=%s/COM1\nCOM2=%s/COM2\n' "$dev" "$dev" >"$dev/portas.ini"
+  export KORVA_PORTAS=$dev/portas.ini
+  for f in balanca.ctl rede.ctl leitor.ctl; do [ -p "$dev/$f" ] || { rm -f "$dev/$f"; mkfifo "$dev/$f"; }; done
+  # each simulator reads its control lines from a fifo held open, so it never sees an end
+  "$BUILD/tools/devsim/korva-scale-sim" --pty "$dev/COM1" 3<>"$dev/balanca.ctl" <&3 >/dev/null & sims+=($!)
+  "$BUILD/tools/devsim/korva-scale-sim" --tcp 4001 3<>"$dev/rede.ctl" <&3 >/dev/null & sims+=($!)
+  "$BUILD/tools/devsim/korva-reader-sim" --pty "$dev/COM2" 3<>"$dev/leitor.ctl" <&3 >/dev/null & sims+=($!)
+  for _ in $(seq 50); do
+    [ -e "$dev/COM1" ] && [ -e "$dev/COM2" ] && break
+    sleep 0.1
+  done
+fi
+
+if [ "$xvfb" = 1 ]; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$HOST" "${args[@]}"
+else
+  "$HOST" "${args[@]}"
+fi
