@@ -1,0 +1,798 @@
+// The weighing screen on a copy of the demo plant (station DESOSSA01), with real peers: the scale
+// simulator on a pseudo-terminal (socat pairs) and on loopback TCP, a test's own TCP scale, and
+// the order list it works for. The confirmation itself is built elsewhere: a subclass counts the
+// calls of B_ConfirmaClick, so the tests see exactly when the screen confirms by itself.
+#include "../devices/LinhasDeTeste.h"
+
+#include "support/ScratchDatabase.h"
+
+#include "app/Exceptions.h"
+#include "app/Sound.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "devices/ComDataPacket.h"
+#include "ui/Dialogs.h"
+#include "ui/NumEdit.h"
+#include "weighing/ControlesPesagem.h"
+#include "weighing/U_PesagemDesossa.h"
+#include "weighing/U_PesagemDesossaDetalhe.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSerialPort>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+using linhas::espera;
+
+// The screen with its confirmation counted.
+class TelaContada : public TF_PesagemDesossaDetalhe {
+public:
+    using TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe;
+    void B_ConfirmaClick(QObject* sender) override
+    {
+        confirmacoes << sender;
+        if (aoConfirmar)
+            aoConfirmar();
+    }
+    QList<QObject*> confirmacoes;
+    std::function<void()> aoConfirmar;
+};
+
+// The scale simulator as a separate program; `endereco` is what it printed after "pronto ".
+class SimuladorBalanca {
+public:
+    explicit SimuladorBalanca(const QStringList& argumentos)
+    {
+        processo_.setProgram(QStringLiteral(KORVA_SCALE_SIM));
+        processo_.setArguments(argumentos);
+        processo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        processo_.start();
+        pronto_ = processo_.waitForStarted(5000) && espera([this] {
+                      saida_ += processo_.readAllStandardOutput();
+                      return saida_.contains('\n');
+                  }, 10000);
+    }
+    ~SimuladorBalanca()
+    {
+        processo_.terminate();
+        if (!processo_.waitForFinished(3000))
+            processo_.kill();
+        processo_.waitForFinished(1000);
+    }
+    bool pronto() const { return pronto_ && saida_.startsWith("pronto "); }
+    // The TCP port of "pronto tcp 127.0.0.1:PORT".
+    int portaTcp() const { return saida_.mid(saida_.lastIndexOf(':') + 1).trimmed().toInt(); }
+    void comando(const QByteArray& linha)
+    {
+        processo_.write(linha + "\n");
+        processo_.waitForBytesWritten(1000);
+    }
+
+private:
+    QProcess processo_;
+    QByteArray saida_;
+    bool pronto_ = false;
+};
+
+// The test's end of a socat pair, written as a device would.
+class Ponta {
+public:
+    explicit Ponta(const QString& caminho) { fd_ = ::open(caminho.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK); }
+    ~Ponta()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool aberta() const { return fd_ >= 0; }
+    bool escreve(const QByteArray& b) { return ::write(fd_, b.constData(), size_t(b.size())) == b.size(); }
+
+private:
+    int fd_ = -1;
+};
+
+QString cor(const QLabel* l) { return l->palette().color(QPalette::WindowText).name(); }
+const QString kVerde = QStringLiteral("#00ff00");
+const QString kAmarelo = QStringLiteral("#ffff00");
+const QString kVermelho = QStringLiteral("#ff0000");
+
+class TelaPesagem : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("ClientName", "DESOSSA01");
+        tmpdirAnterior = qgetenv("TMPDIR");
+        qputenv("TMPDIR", dir.path().toLocal8Bit());
+        qputenv("KORVA_SOUND_DIR", dir.path().toUtf8());
+        korva::app::Sound::SetSink([this](const QString& s) { sons << s; });
+        korva::app::SetExceptionHandler([this](QObject*, std::exception_ptr e) { erros << korva::app::ExceptionMessage(e); });
+        base = std::make_unique<testsupport::ScratchDatabase>(QStringLiteral("korva_demo"));
+        conecta(QStringLiteral("OPERADOR"));
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+        korva::app::SetExceptionHandler(nullptr);
+        tela.reset();
+        lista.reset();
+        banco.reset();
+        base.reset();
+        korva::app::Sound::SetSink(nullptr);
+        qunsetenv("KORVA_SOUND_DIR");
+        qputenv("TMPDIR", tmpdirAnterior);
+        qunsetenv("ClientName");
+    }
+
+    void conecta(const QString& login)
+    {
+        tela.reset();
+        lista.reset();
+        banco.reset();
+        banco = std::make_unique<db::Database>(db::kDataBase);
+        banco->setConnectionString(base->conninfo(login));
+    }
+    void sql(const QString& s) { base->adminExec(s); }
+    // The station without serial devices: the screen opens no port.
+    void semPortas() { sql(QStringLiteral("update korva_pcp.parametro_balanca set terminal_sem_porta_serial = 1")); }
+
+    // The order list on the order, then the weighing screen for it, shown.
+    TelaContada& abre(const QString& ordem = QStringLiteral("1001"))
+    {
+        lista = std::make_unique<TF_PesagemDesossa>();
+        F_PesagemDesossa = lista.get();
+        lista->show();
+        db::Query& q = lista->Q_PesagemDesossa;
+        for (int r = 1; r <= q.RecordCount(); ++r) {
+            q.setRecNo(r);
+            if (q.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsString() == ordem) {
+                lista->PosicionaOrdem(r);
+                break;
+            }
+        }
+        EXPECT_EQ(lista->CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")).toString().toStdString(), ordem.toStdString());
+        tela = std::make_unique<TelaContada>();
+        F_PesagemDesossaDetalhe = tela.get();
+        tela->show();
+        return *tela;
+    }
+    void fecha()
+    {
+        tela->close();
+        tela.reset();
+    }
+
+    // Opens a weighing with the next piece armed, as F1 does after the scale was emptied.
+    void abrePesagem(TelaContada& t)
+    {
+        t.Pesando = true;
+        t.Nova_Pesagem = true;
+    }
+
+    // The readings shown from now on, and how many equal grosses came in a row before each
+    // confirmation.
+    struct Registro {
+        QList<double> brutos;
+        QList<int> seguidosNaConfirmacao;
+        int seguidos = 0;
+    };
+    void registra(TelaContada& t, Registro& r)
+    {
+        QObject::connect(&t, &TF_PesagemDesossaDetalhe::pesoMostrado, &t, [&r](double bruto, double) {
+            r.seguidos = (!r.brutos.isEmpty() && r.brutos.last() == bruto) ? r.seguidos + 1 : 1;
+            r.brutos << bruto;
+        });
+        t.aoConfirmar = [&r] { r.seguidosNaConfirmacao << r.seguidos; };
+    }
+
+    QTemporaryDir dir;
+    QByteArray tmpdirAnterior;
+    QStringList sons;
+    QStringList erros; // exceptions that reached the application's handler
+    linhas::EsperaRegistrada esperas;
+    std::unique_ptr<testsupport::ScratchDatabase> base;
+    std::unique_ptr<db::Database> banco;
+    std::unique_ptr<TF_PesagemDesossa> lista;
+    std::unique_ptr<TelaContada> tela;
+};
+
+} // namespace
+
+// ---- Set-up -----------------------------------------------------------------------------------
+
+TEST_F(TelaPesagem, ShowsTheStartedOrdersOfTheLineAndSwitchesBetweenThem)
+{
+    semPortas();
+    sql(QStringLiteral("update korva_pcp.parametros set utiliza_controle_paradas = 1"));
+    ui::DialogScript script;
+    TelaContada& t = abre(QStringLiteral("1002"));
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+    EXPECT_EQ(t.windowTitle(), "Detalhes Entrada Produção");
+    EXPECT_TRUE(t.B_Novo->isHidden());
+    EXPECT_TRUE(t.B_Grava->isHidden());
+    // only the started orders of the line, the list's order chosen
+    ASSERT_EQ(t.cmbOrdemProducao->count(), 2);
+    EXPECT_EQ(t.cmbOrdemProducao->itemData(0).toInt(), 1001);
+    EXPECT_EQ(t.cmbOrdemProducao->itemData(1).toInt(), 1002);
+    EXPECT_EQ(t.cmbOrdemProducao->currentIndex(), 1);
+    EXPECT_TRUE(t.cmbOrdemProducao->currentText().startsWith("OP: 102 -  Produto: 1002 - Dianteiro"))
+        << t.cmbOrdemProducao->currentText().toStdString();
+    EXPECT_EQ(t.txtOrdemProducao->text(), "102");
+    EXPECT_FALSE(t.txtTerminal->isHidden());
+    EXPECT_EQ(t.txtTerminal->text(), "Desossa - Bancada 01");
+    EXPECT_EQ(t.nomeTerminal, "DESOSSA01");
+    EXPECT_EQ(t.Usuario_conectado, "OPERADOR");
+    EXPECT_EQ(t.versaoControleEstoque, 1);
+    EXPECT_EQ(t.utiliza_rendimento, 1);
+    EXPECT_EQ(t.utiliza_controle_producao.toInt(), 1);
+    EXPECT_TRUE(t.ProcessoEtiqueta);
+    EXPECT_FALSE(t.habilitadoUE);
+    EXPECT_EQ(t.FpLayout, 20); // the China destination's layout
+    EXPECT_EQ(t.v_tipo_classificacao, "CSO");
+    EXPECT_EQ(t.Edit1->Value(), 1);
+    EXPECT_EQ(t.Edit4->text(), "102");
+    EXPECT_EQ(t.id_parametro_lote, 2);
+    // the screen's state at show
+    EXPECT_EQ(t.cxRadioGroup1->ItemIndex(), weighing::feLeitorBalanca);
+    EXPECT_EQ(t.Label19->text(), "-3.300");
+    EXPECT_FALSE(t.cbGancheira->isChecked());
+    EXPECT_FALSE(t.B_Confirma->isEnabled());
+    EXPECT_FALSE(t.Label28->isVisible());
+    EXPECT_TRUE(t.CheckBox1->isChecked());
+    EXPECT_FALSE(t.pnlParar->isHidden());
+    EXPECT_FALSE(t.btnRetornarMateriaPrima->isHidden());
+    EXPECT_FALSE(t.pnlDadosEspecie->isHidden());
+    EXPECT_EQ(t.DBLookupComboBox1->currentText(), "Bovino");
+    EXPECT_FALSE(t.SpeedButton11->isEnabled()) << "no weighing of the order yet";
+    // the totals of a planned table: every panel in kg
+    EXPECT_FALSE(t.pnlTotalOP->isHidden());
+    EXPECT_FALSE(t.pnlTotalDIA->isHidden());
+    EXPECT_EQ(t.totalProduto.kgRegistrado->text(), "KG");
+    EXPECT_EQ(t.totalOP.pesoRestante->text(), "3,000.00");
+    EXPECT_EQ(t.Q_Total.FieldByName(QStringLiteral("QTDE_REGISTRADA_OP")).AsInteger(), 0);
+    // the label layouts of the order: the destination's and the line's
+    db::Query chaves(*banco);
+    chaves.setSQL(QStringLiteral("select numero from korva.clausula_in where chave = 33 order by numero"));
+    chaves.Open();
+    QStringList layouts;
+    for (; !chaves.Eof(); chaves.Next())
+        layouts << chaves.Fields(0).AsString();
+    EXPECT_EQ(layouts, (QStringList{"20", "21"}));
+
+    // switching to the other order moves the list with it
+    t.cmbOrdemProducao->setCurrentIndex(0);
+    emit t.cmbOrdemProducao->activated(0);
+    EXPECT_EQ(lista->CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")).toInt(), 1001);
+    EXPECT_EQ(t.txtOrdemProducao->text(), "101");
+    // the table's two orders: 2400 kg and 20 pieces of 18 kg
+    EXPECT_EQ(t.totalOP.pesoRestante->text(), "2,760.00");
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+}
+
+TEST_F(TelaPesagem, TheFirstEntryModeFollowsTheLineTheSlaughterDateAndTheManualPermission)
+{
+    semPortas();
+    struct Caso {
+        const char* padrao;
+        bool dataAbate;
+        const char* login;
+        int modo;
+        bool manualHabilitado;
+    };
+    const Caso casos[] = {
+        {"A", true, "OPERADOR", weighing::feLeitorBalanca, false},
+        {"M", true, "SUPERVISOR", weighing::feLeitor, true},
+        {"M", false, "OPERADOR", weighing::feBalanca, false}, // no manual permission
+        {"M", false, "SUPERVISOR", weighing::feManual, true},
+        {"B", true, "SUPERVISOR", weighing::feLeitor, true},
+        {"L", false, "OPERADOR", weighing::feLeitor, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 abate %2 %3").arg(QLatin1String(c.padrao)).arg(c.dataAbate).arg(QLatin1String(c.login)).toStdString());
+        sql(QStringLiteral("update korva_pcp.linha_producao set forma_entrada_padrao = '%1' where id_linha_producao = 1")
+                .arg(QLatin1String(c.padrao)));
+        sql(c.dataAbate ? QStringLiteral("update korva_pcp.ordem_producao set data_abate = data - interval '1 day' where id_ordem_producao = 1001")
+                        : QStringLiteral("update korva_pcp.ordem_producao set data_abate = null where id_ordem_producao = 1001"));
+        conecta(QLatin1String(c.login));
+        ui::DialogScript script;
+        TelaContada& t = abre();
+        EXPECT_EQ(t.cxRadioGroup1->ItemIndex(), c.modo);
+        EXPECT_EQ(t.cxRadioGroup1->itemEnabled(weighing::feManual), c.manualHabilitado);
+        EXPECT_EQ(t.indexFormaEntradaAntigo, -1);
+        // the scale selector only in the scale modes; the storage address in modes 0 and 1
+        const bool balanca = c.modo == weighing::feBalanca || c.modo == weighing::feLeitorBalanca;
+        EXPECT_EQ(!t.cmbBalanca->isHidden(), balanca);
+        EXPECT_EQ(!t.Panel_Enderecamento->isHidden(), c.modo == weighing::feBalanca || c.modo == weighing::feManual);
+        fecha();
+    }
+}
+
+// ---- Live weight from the scale ---------------------------------------------------------------
+
+namespace {
+
+// The station's scales on a port map whose COM1 and COM2 are socat pairs (nothing else exists).
+struct PortasDeTeste {
+    explicit PortasDeTeste(const QString& pasta)
+        : balanca(pasta, QStringLiteral("com1")),
+          leitor(pasta, QStringLiteral("com2")),
+          mapa(pasta, {{QStringLiteral("COM1"), balanca.a()}, {QStringLiteral("COM2"), leitor.a()}})
+    {
+    }
+    bool prontas() const { return balanca.pronto() && leitor.pronto(); }
+    linhas::ParSocat balanca;
+    linhas::ParSocat leitor;
+    linhas::MapaDeTeste mapa;
+};
+
+} // namespace
+
+TEST_F(TelaPesagem, AGenericSerialScaleIsReadyAfterTheConfiguredRepetitionsAndNotBefore)
+{
+    // stability by repetition: the same weight three more times
+    sql(QStringLiteral("update korva_pcp.parametro_balanca_item set utiliza_estabilizacao_balanca = 0, "
+                       "quantidade_verificacao_peso = 3 where id_parametro_balanca_item = 11"));
+    PortasDeTeste portas(dir.path());
+    ASSERT_TRUE(portas.prontas());
+    SimuladorBalanca simulador({QStringLiteral("--dispositivo"), portas.balanca.b(), QStringLiteral("--peso"),
+                                QStringLiteral("0"), QStringLiteral("--taxa"), QStringLiteral("40")});
+    ASSERT_TRUE(simulador.pronto());
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+    ASSERT_TRUE(t.ComPortBalanca && t.ComPortBalanca->isOpen());
+    EXPECT_TRUE(t.ComPortLeitor->isOpen());
+    EXPECT_EQ(t.parametroPeriferico.TipoRotinaBalanca, "G");
+
+    abrePesagem(t);
+    ASSERT_TRUE(espera([&] { return t.Label8->text() == "0.000"; }, 10000)) << t.Label8->text().toStdString();
+    Registro r;
+    registra(t, r);
+    simulador.comando("peso 12.345");
+    ASSERT_TRUE(espera([&] { return !t.confirmacoes.isEmpty(); }, 15000));
+    // the fourth reading in a row of the same weight (three repetitions) confirms by itself
+    EXPECT_EQ(r.seguidosNaConfirmacao.value(0), 4);
+    EXPECT_EQ(t.confirmacoes.value(0), t.B_Confirma);
+    EXPECT_NEAR(t.Peso_Gravar, 9.045, 1e-9);
+    EXPECT_NEAR(t.Edit2->Value(), 9.045, 1e-9);
+    EXPECT_EQ(t.Label8->text(), "12.345");
+    EXPECT_EQ(t.Label22->text(), "9.045");
+    EXPECT_EQ(cor(t.Label22), kVerde);
+    EXPECT_TRUE(t.B_Confirma->isEnabled());
+}
+
+TEST_F(TelaPesagem, TheSameThroughANetworkScale)
+{
+    SimuladorBalanca simulador({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--peso"),
+                                QStringLiteral("0"), QStringLiteral("--taxa"), QStringLiteral("40")});
+    ASSERT_TRUE(simulador.pronto());
+    ASSERT_GT(simulador.portaTcp(), 0);
+    sql(QStringLiteral("update korva_pcp.parametro_balanca_item set padrao = 0 where id_parametro_balanca_item = 11"));
+    sql(QStringLiteral("update korva_pcp.parametro_balanca_item set padrao = 1, ip_porta = %1, "
+                       "utiliza_estabilizacao_balanca = 0, quantidade_verificacao_peso = 3 "
+                       "where id_parametro_balanca_item = 12")
+            .arg(simulador.portaTcp()));
+    PortasDeTeste portas(dir.path());
+    esperas.condicao = [] {
+        return F_PesagemDesossaDetalhe && F_PesagemDesossaDetalhe->ssClientBalanca->state() == QAbstractSocket::ConnectedState;
+    };
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    esperas.condicao = nullptr;
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+    ASSERT_EQ(t.ssClientBalanca->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(t.cmbBalanca->currentText(), "Balança Trilho (rede)");
+    EXPECT_TRUE(t.cmbBalanca->isEnabled()) << "two scales to choose from";
+
+    abrePesagem(t);
+    ASSERT_TRUE(espera([&] { return t.Label8->text() == "0.000"; }, 10000));
+    Registro r;
+    registra(t, r);
+    simulador.comando("peso 12.345");
+    ASSERT_TRUE(espera([&] { return !t.confirmacoes.isEmpty(); }, 15000));
+    EXPECT_EQ(r.seguidosNaConfirmacao.value(0), 4);
+    EXPECT_EQ(t.Label22->text(), "9.045");
+    EXPECT_EQ(cor(t.Label22), kVerde);
+}
+
+TEST_F(TelaPesagem, ANetworkScaleReadCutInTheMiddleOfAPacketShowsTheWholeWeight)
+{
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    sql(QStringLiteral("update korva_pcp.parametro_balanca_item set padrao = 0 where id_parametro_balanca_item = 11"));
+    sql(QStringLiteral("update korva_pcp.parametro_balanca_item set padrao = 1, ip_porta = %1 where id_parametro_balanca_item = 12")
+            .arg(servidor.serverPort()));
+    PortasDeTeste portas(dir.path());
+    esperas.condicao = [&] { return servidor.hasPendingConnections(); };
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    esperas.condicao = nullptr;
+    ASSERT_TRUE(espera([&] { return servidor.hasPendingConnections(); }));
+    QTcpSocket* balanca = servidor.nextPendingConnection();
+    abrePesagem(t);
+    Registro r;
+    registra(t, r);
+    balanca->write("S 012.3");
+    balanca->flush();
+    ASSERT_TRUE(espera([&] { return t.ssClientBalancaPacotes->cortador().pendente() > 0; }));
+    EXPECT_TRUE(r.brutos.isEmpty()) << "half a packet is no reading";
+    balanca->write("45kg\rS 012.346kg\r");
+    balanca->flush();
+    ASSERT_TRUE(espera([&] { return r.brutos.size() == 2; }));
+    EXPECT_EQ(r.brutos, (QList<double>{12.345, 12.346}));
+}
+
+TEST_F(TelaPesagem, APacketStreamFasterThanTheDisplayNeverShowsAnOlderWeightAfterANewerOne)
+{
+    // each reading waits 30 ms (TempoEspera) letting events run, while the scale sends 80 packets
+    // at once: the packets that arrive meanwhile wait for their turn
+    sql(QStringLiteral("update korva_pcp.parametro_balanca_item set sleep = 30 where id_parametro_balanca_item = 11"));
+    PortasDeTeste portas(dir.path());
+    ASSERT_TRUE(portas.prontas());
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    ASSERT_TRUE(t.ComPortBalanca && t.ComPortBalanca->isOpen());
+    Ponta ponta(portas.balanca.b());
+    ASSERT_TRUE(ponta.aberta());
+    abrePesagem(t);
+    t.CheckBox1->setChecked(false);
+    Registro r;
+    registra(t, r);
+    esperas.condicao = [] { return false; };
+    QByteArray rajada;
+    for (int i = 1; i <= 80; ++i)
+        rajada += QStringLiteral("M %1kg\r").arg(20.0 + i / 1000.0, 7, 'f', 3, u'0').toLatin1();
+    ASSERT_TRUE(ponta.escreve(rajada.left(400)));
+    ASSERT_TRUE(espera([&] { return !r.brutos.isEmpty(); }));
+    ASSERT_TRUE(ponta.escreve(rajada.mid(400)));
+    ASSERT_TRUE(espera([&] { return r.brutos.size() == 80; }, 20000)) << r.brutos.size();
+    esperas.condicao = nullptr;
+    for (int i = 1; i < r.brutos.size(); ++i)
+        ASSERT_GT(r.brutos[i], r.brutos[i - 1]) << "reading " << i;
+    EXPECT_DOUBLE_EQ(r.brutos.last(), 20.080);
+    EXPECT_EQ(t.Label8->text(), "20.080");
+    // the wait went through the wait seam
+    EXPECT_EQ(std::count(esperas.pedidas.begin(), esperas.pedidas.end(), 30), 80);
+}
+
+TEST_F(TelaPesagem, AToledoScaleIsReadyOnTheSecondEqualStableReading)
+{
+    // station and scale as a Toledo: STX ... CR, mark two after the start, six digits, 2 decimals
+    sql(QStringLiteral("update korva_pcp.parametro_balanca set balanca = 'TOLEDO', inicio_string = 2, fim_string = 13, "
+                       "posicoes_estab = 3, posicoes_peso = 5, tamanho_string = 6, numero_decimais = 2 "
+                       "where id_parametro_balanca = 1"));
+    sql(QStringLiteral("update korva_pcp.parametro_balanca_item set id_balanca = 2, inicio_string = 2, fim_string = 13 "
+                       "where id_parametro_balanca_item = 11"));
+    PortasDeTeste portas(dir.path());
+    ASSERT_TRUE(portas.prontas());
+    SimuladorBalanca simulador({QStringLiteral("--dispositivo"), portas.balanca.b(), QStringLiteral("--formato"),
+                                QStringLiteral("toledo"), QStringLiteral("--peso"), QStringLiteral("0.5"),
+                                QStringLiteral("--taxa"), QStringLiteral("40")});
+    ASSERT_TRUE(simulador.pronto());
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    EXPECT_EQ(t.parametroPeriferico.TipoRotinaBalanca, "F");
+    EXPECT_EQ(lista->numero_decimais, 2);
+    // the fixed-model reader ignores everything while no weighing is open
+    QTest::qWait(100);
+    EXPECT_EQ(t.Label8->text(), "0.0");
+    t.Pesando = true;
+    // a light stable weight (below 1 kg) arms the next piece and is never ready
+    ASSERT_TRUE(espera([&] { return t.Label8->text() == "0.500"; }, 10000)) << t.Label8->text().toStdString();
+    EXPECT_EQ(t.Label22->text(), "-2.800");
+    EXPECT_EQ(cor(t.Label22), kVerde) << "stable and not below the minimum weight (none yet)";
+    EXPECT_TRUE(t.Nova_Pesagem);
+    EXPECT_TRUE(t.confirmacoes.isEmpty());
+
+    int estaveisSeguidos = 0;
+    QList<int> naConfirmacao;
+    QString anterior;
+    QObject::connect(&t, &TF_PesagemDesossaDetalhe::pesoMostrado, &t, [&](double, double) {
+        const bool estavel = cor(t.Label22) == kVerde;
+        estaveisSeguidos = estavel && t.Label8->text() == anterior ? estaveisSeguidos + 1 : (estavel ? 1 : 0);
+        anterior = t.Label8->text();
+    });
+    t.aoConfirmar = [&] { naConfirmacao << estaveisSeguidos; };
+    simulador.comando("peso 12.50");
+    ASSERT_TRUE(espera([&] { return !t.confirmacoes.isEmpty(); }, 15000));
+    EXPECT_EQ(naConfirmacao.value(0), 2) << "ready on the second equal stable reading, not the first";
+    EXPECT_EQ(t.Label8->text(), "12.500");
+    EXPECT_EQ(t.Label22->text(), "9.200");
+    EXPECT_EQ(cor(t.Label22), kVerde);
+    EXPECT_DOUBLE_EQ(t.Peso_Gravar, 9.2);
+}
+
+// ---- Readiness and the automatic confirmation ------------------------------------------------------
+
+TEST_F(TelaPesagem, TheScreenConfirmsByItselfOnlyWhenReadyWithAutomaticWeighingOrForEveryOnePacketReading)
+{
+    semPortas();
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    t.ConfiguraBalancaGenerica();
+    const auto le = [&](const char* pacote) { t.ComDataPacketBalanca->alimenta(QByteArray(pacote)); };
+    t.Pesando = true;
+
+    // Nova_Pesagem clear: a stable weight is kept but does not make the screen ready
+    t.Nova_Pesagem = false;
+    le("S 020.000kg\r");
+    EXPECT_DOUBLE_EQ(t.Peso_Gravar, 16.7);
+    EXPECT_FALSE(t.B_Confirma->isEnabled());
+    EXPECT_TRUE(t.confirmacoes.isEmpty());
+    // a light unstable reading (the piece was taken off) arms it, the next stable weight confirms
+    le("M 001.000kg\r");
+    EXPECT_TRUE(t.Nova_Pesagem);
+    EXPECT_EQ(cor(t.Label22), kAmarelo);
+    le("S 020.000kg\r");
+    ASSERT_EQ(t.confirmacoes.size(), 1);
+    EXPECT_EQ(t.confirmacoes[0], t.B_Confirma);
+    // without automatic weighing the screen is ready and waits for F5
+    t.CheckBox1->setChecked(false);
+    le("S 021.000kg\r");
+    EXPECT_EQ(t.confirmacoes.size(), 1);
+    EXPECT_TRUE(t.B_Confirma->isEnabled());
+    EXPECT_NEAR(t.Edit2->Value(), 17.7, 1e-9);
+    // a one-packet scale: every packet goes on to the confirmation, sent by the scale's splitter
+    t.parametroPeriferico.protocoloBalancaPrix = 1;
+    t.ConfiguraBalancaGenerica();
+    t.Nova_Pesagem = false;
+    le("M 015.000kg\r");
+    ASSERT_EQ(t.confirmacoes.size(), 2);
+    EXPECT_EQ(t.confirmacoes[1], t.ComDataPacketBalanca);
+    EXPECT_TRUE(t.B_Confirma->isEnabled()) << "the one-packet scale keeps F5";
+    // the closed weighing shows nothing
+    t.parametroPeriferico.protocoloBalancaPrix = 0;
+    t.ConfiguraBalancaGenerica();
+    t.Pesando = false;
+    le("S 030.000kg\r");
+    EXPECT_EQ(t.Label8->text(), "15.000");
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+}
+
+TEST_F(TelaPesagem, TheScaleSwitchAndPesoConfirmadoWithoutSleeping)
+{
+    semPortas();
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    t.b_Liga->setEnabled(true);
+    t.b_Liga->setChecked(true);
+    t.Nova_Pesagem = true;
+    t.b_Liga->setChecked(false);
+    EXPECT_FALSE(t.Nova_Pesagem);
+    EXPECT_EQ(t.Label8->text(), "0.000");
+    EXPECT_EQ(t.Label22->text(), "-3.300");
+    EXPECT_EQ(cor(t.Label22), kVermelho);
+    EXPECT_NEAR(t.Edit2->Value(), -3.3, 1e-9);
+
+    t.MostraPesoConfirmado();
+    EXPECT_TRUE(t.Label28->isVisible());
+    EXPECT_TRUE(t.Timer1->isActive());
+    EXPECT_EQ(t.Timer1->interval(), 3000);
+    QMetaObject::invokeMethod(t.Timer1, "timeout");
+    EXPECT_FALSE(t.Label28->isVisible());
+    EXPECT_FALSE(t.Timer1->isActive());
+}
+
+// ---- Tares ----------------------------------------------------------------------------------------
+
+TEST_F(TelaPesagem, TrolleyRackAndBalanceBeamTaresAreSubtractedFromTheGross)
+{
+    semPortas();
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    t.ConfiguraBalancaGenerica();
+    t.NumEdit1->setValue(1.5);
+    t.cbGancheira->click();
+    EXPECT_TRUE(t.SpinGancheira->isEnabled());
+    t.edtTaraGancheira->setValue(2.8);
+    t.edtTaraGancheiraExit();
+    t.Edit3->setText(QStringLiteral("1001"));
+    t.vTaraBalancim = 0.8;
+    t.chkBalancim->click();
+    EXPECT_FALSE(t.edtTaraBalancim->isHidden());
+    EXPECT_DOUBLE_EQ(t.edtTaraBalancim->Value(), 0.8);
+    EXPECT_EQ(t.Label19->text(), "-5.100");
+    t.Pesando = true;
+    t.Nova_Pesagem = true;
+    t.CheckBox1->setChecked(false);
+    t.ComDataPacketBalanca->alimenta("S 030.000kg\r");
+    EXPECT_EQ(t.Label22->text(), "24.900");
+    EXPECT_DOUBLE_EQ(t.Peso_Gravar, 24.9);
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+
+    // unchecking the rack takes its tare off
+    t.cbGancheira->click();
+    EXPECT_EQ(t.Label19->text(), "-2.300");
+    EXPECT_EQ(t.SpinGancheira->value(), 1);
+}
+
+TEST_F(TelaPesagem, AContainerWithRodsReplacesTheHookTares)
+{
+    semPortas();
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    t.ConfiguraBalancaGenerica();
+    // 80/20 trimmings are weighed in a recipient with rods of 0.9 kg
+    t.Edit3->setText(QStringLiteral("2001"));
+    t.habilitaPaineisTara(t.Edit3->text());
+    EXPECT_FALSE(t.pnlRecipienteIndustrial->isHidden());
+    EXPECT_TRUE(t.pnlTaraGancheira->isHidden());
+    EXPECT_EQ(t.cmbRecipienteIndustrial->currentText(), "Carrinho Inox 200 L");
+    t.edtVaras->setValue(3);
+    t.edtVarasExit();
+    EXPECT_EQ(t.lblTaraCarrinho->text(), "38.500");
+    EXPECT_EQ(t.lblTaraVara->text(), "2.700");
+    EXPECT_EQ(t.lblTaraTotalRecipiente->text(), "41.200");
+    EXPECT_EQ(t.Label19->text(), "-41.200");
+    EXPECT_DOUBLE_EQ(t.NumEdit1->Value(), 0);
+    EXPECT_DOUBLE_EQ(t.vTaraTotalVara, 2.7);
+    t.Pesando = true;
+    t.Nova_Pesagem = true;
+    t.CheckBox1->setChecked(false);
+    t.ComDataPacketBalanca->alimenta("S 100.000kg\r");
+    EXPECT_EQ(t.Label22->text(), "58.800");
+
+    // another recipient from the combo
+    t.cmbRecipienteIndustrial->setCurrentIndex(1);
+    emit t.cmbRecipienteIndustrial->activated(1);
+    EXPECT_EQ(t.Label19->text(), "-4.800");
+    // a product without recipient brings the hook tares back
+    t.habilitaPaineisTara(QStringLiteral("1001"));
+    t.setTaraRecipiente();
+    EXPECT_TRUE(t.pnlRecipienteIndustrial->isHidden());
+    EXPECT_DOUBLE_EQ(t.vTaraTotalRecipiente, 0);
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+}
+
+TEST_F(TelaPesagem, RefusedTaresKeepTheirValueAndTellTheOperator)
+{
+    semPortas();
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    // a negative rack tare
+    t.edtTaraGancheira->setValue(-1);
+    t.edtTaraGancheiraExit();
+    EXPECT_EQ(script.texts(), QStringList{"Valor da tara gancheira não pode ser menor que zero!"});
+    EXPECT_EQ(script.classNames(), QStringList{"TF_Mensagem"});
+    EXPECT_TRUE(t.v_erro);
+    EXPECT_DOUBLE_EQ(t.edtTaraGancheira->Value(), -1);
+    EXPECT_TRUE(sons.contains("beep")) << sons.join(u',').toStdString();
+    // a negative trolley tare
+    script.clear();
+    t.NumEdit1->setValue(-0.5);
+    t.NumEdit1Exit();
+    EXPECT_EQ(script.texts(), QStringList{"Valor da tara carretilha não pode ser menor que zero!"});
+    // the balance beam needs a product, and a product with a beam tare
+    script.clear();
+    t.NumEdit1->setValue(0);
+    t.edtTaraGancheira->setValue(0);
+    t.chkBalancim->click();
+    EXPECT_EQ(script.texts(), QStringList{"É Necessário informar o produto!"});
+    EXPECT_FALSE(t.chkBalancim->isChecked());
+    EXPECT_TRUE(t.edtTaraBalancim->isHidden());
+    EXPECT_DOUBLE_EQ(t.edtTaraBalancim->Value(), 0);
+    script.clear();
+    t.Edit3->setText(QStringLiteral("1003"));
+    t.vTaraBalancim = 0;
+    t.chkBalancim->click();
+    EXPECT_EQ(script.texts(), QStringList{"Produto não possui tara balancim cadastrada!"});
+    EXPECT_FALSE(t.chkBalancim->isChecked());
+}
+
+TEST_F(TelaPesagem, FixedTaresComeFromTheCompanysParameters)
+{
+    semPortas();
+    sql(QStringLiteral("update korva_pcp.parametros set tara_fixa_desossa = 1"));
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    EXPECT_TRUE(t.tara_fixa);
+    EXPECT_DOUBLE_EQ(t.NumEdit1->Value(), 1.5);
+    EXPECT_FALSE(t.NumEdit1->isEnabled());
+    EXPECT_FALSE(t.edtTaraGancheira->isEnabled());
+    EXPECT_DOUBLE_EQ(t.tara_carretilha_produto, 1.5);
+    EXPECT_DOUBLE_EQ(t.tara_gancheira_produto, 2.8);
+    EXPECT_TRUE(script.shown().isEmpty()) << "the set-up's own F8 tells nothing";
+    EXPECT_DOUBLE_EQ(t.BuscaTaraParametro(QStringLiteral("TARA_GANCHEIRA")), 2.8);
+    EXPECT_DOUBLE_EQ(t.BuscaTaraParametro(QStringLiteral("TARA_CARRETILHA")), 1.5);
+    EXPECT_DOUBLE_EQ(t.BuscaTaraParametro(QStringLiteral("OUTRA_COLUNA")), 0);
+
+    // F8 without a product: the rack tare fixed by the parameters is announced; the rack box's
+    // own rule then puts the product's trolley tare in the rack tare edit
+    t.vTaraCarretilha = 1.2;
+    t.SpeedButton4->click();
+    EXPECT_EQ(script.texts(), QStringList{"A tara da Gancheira foi fixada nos parâmetros com o valor atual!"});
+    EXPECT_TRUE(t.cbGancheira->isChecked());
+    EXPECT_DOUBLE_EQ(t.edtTaraGancheira->Value(), 1.2);
+    // F8 again takes the rack off
+    script.clear();
+    t.SpeedButton4->click();
+    EXPECT_FALSE(t.cbGancheira->isChecked());
+    EXPECT_DOUBLE_EQ(t.edtTaraGancheira->Value(), 0);
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+// ---- Ports belong to the screen -------------------------------------------------------------------
+
+TEST_F(TelaPesagem, OpeningAndClosingTheScreenTwiceLeavesNoPortOpen)
+{
+    PortasDeTeste portas(dir.path());
+    ASSERT_TRUE(portas.prontas());
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        ui::DialogScript script;
+        TelaContada& t = abre();
+        EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+        // one object per distinct port of the station: COM1 and the network scale
+        ASSERT_TRUE(t.FListaDeBalanca);
+        EXPECT_EQ(t.FListaDeBalanca->size(), 2);
+        ASSERT_TRUE(t.ComPortBalanca);
+        EXPECT_TRUE(t.ComPortBalanca->isOpen());
+        EXPECT_EQ(t.ComPortBalanca->property("portaEstacao").toString(), "COM1");
+        EXPECT_TRUE(t.ComPortLeitor->isOpen());
+        t.close();
+        EXPECT_FALSE(t.ComPortLeitor->isOpen()) << "closing closes the reader";
+        tela.reset();
+        // both ports are free again
+        QSerialPort balanca(portas.balanca.a());
+        EXPECT_TRUE(balanca.open(QIODevice::ReadWrite)) << balanca.errorString().toStdString();
+        balanca.close();
+        QSerialPort leitor(portas.leitor.a());
+        EXPECT_TRUE(leitor.open(QIODevice::ReadWrite)) << leitor.errorString().toStdString();
+        leitor.close();
+        lista.reset();
+    }
+    // their settings were stored
+    QSettings ini(dir.path() + QStringLiteral("/CALVETRO/PORT.INI"), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("ComPortBalanca0/Port")).toString(), "COM1");
+    EXPECT_EQ(ini.value(QStringLiteral("ComPortLeitor/Port")).toString(), "COM2");
+}
+
+// ---- The live weight on screen (and its picture under a virtual display) -------------------------
+
+TEST_F(TelaPesagem, CapturaTheLiveWeightOfASimulatedScale)
+{
+    PortasDeTeste portas(dir.path());
+    ASSERT_TRUE(portas.prontas());
+    SimuladorBalanca simulador({QStringLiteral("--dispositivo"), portas.balanca.b(), QStringLiteral("--peso"),
+                                QStringLiteral("24.685"), QStringLiteral("--taxa"), QStringLiteral("20")});
+    ASSERT_TRUE(simulador.pronto());
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    t.CheckBox1->setChecked(false);
+    abrePesagem(t);
+    ASSERT_TRUE(espera([&] { return t.Label22->text() == "21.385" && cor(t.Label22) == kVerde; }, 10000))
+        << t.Label22->text().toStdString();
+    EXPECT_EQ(t.Label8->text(), "24.685");
+    EXPECT_TRUE(t.B_Confirma->isEnabled());
+    // the net weight is the largest figure of the screen
+    EXPECT_GE(t.Label22->font().pointSize(), 3 * t.Edit2->font().pointSize());
+
+    const QByteArray arquivo = qgetenv("KORVA_CAPTURA_TELA");
+    if (!arquivo.isEmpty()) {
+        t.showMaximized();
+        espera([] { return false; }, 500);
+        const QPixmap imagem = t.screen()->grabWindow(t.winId());
+        ASSERT_TRUE(imagem.save(QString::fromLocal8Bit(arquivo))) << arquivo.constData();
+        std::printf("captura: %s\n", arquivo.constData());
+    }
+}
