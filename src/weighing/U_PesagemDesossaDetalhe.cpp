@@ -517,6 +517,7 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     Timer1->setInterval(3000);
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1000);
 
     ComDataPacketBalanca = new devices::ComDataPacket(this);
     ComDataPacketBalanca->setObjectName(QStringLiteral("ComDataPacketBalanca"));

@@ -787,11 +787,11 @@ void TF_PesagemDesossaDetalhe::cmbBalancaClick()
     ComDataPacketBalanca->setComPort(nullptr);
     parametroPeriferico = devices::CarregaParametrosPeriferico(
         int(CodigoEmpresa()), Lista().NomeTerminal, int(num(campo(qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")))));
-    if (parametroPeriferico.TerminalSemPortaSerial != 0)
-        return;
-    if (parametroPeriferico.TipoRotinaBalanca == u"G")
-        ConfiguraBalancaGenerica();
-    ConectaBalanca();
+    if (parametroPeriferico.TerminalSemPortaSerial == 0) {
+        if (parametroPeriferico.TipoRotinaBalanca == u"G")
+            ConfiguraBalancaGenerica();
+        ConectaBalanca();
+    }
     if (parametroPeriferico.protocoloBalancaPrix == 1) {
         lblAguardandoPesagem->setVisible(true);
         CheckBox1->setChecked(false);
@@ -1089,6 +1089,12 @@ void TF_PesagemDesossaDetalhe::FormClose()
 {
     if (parametroPeriferico.TipoLeitor == u"S")
         devices::FechaPorta(ComPortLeitor);
+    // The scale's ports close with the screen too (their settings stored); a new show opens the
+    // chosen scale again.
+    if (FListaDeBalanca)
+        for (QObject* o : std::as_const(*FListaDeBalanca))
+            devices::FechaPorta(o);
+    devices::FechaPorta(ssClientBalanca);
 }
 
 void TF_PesagemDesossaDetalhe::FormDestroy()

@@ -148,10 +148,13 @@ void TF_PesagemDesossaDetalhe::EnfileiraLeitura(bool serial, const QString& text
     QScopedValueRollback<bool> lendo(lendoBalanca_, true);
     while (!leiturasPendentes_.isEmpty()) {
         const LeituraPendente l = leiturasPendentes_.takeFirst();
-        if (l.serial)
-            ComDataPacketBalancaPacket(ComDataPacketBalanca, l.texto);
-        else
-            LeituraDaRede(l.texto);
+        // each reading is an event of its own: an error of one does not hold back the next
+        korva::app::Guarded(this, [&] {
+            if (l.serial)
+                ComDataPacketBalancaPacket(ComDataPacketBalanca, l.texto);
+            else
+                LeituraDaRede(l.texto);
+        });
     }
 }
 

@@ -749,8 +749,10 @@ TEST_F(TelaPesagem, OpeningAndClosingTheScreenTwiceLeavesNoPortOpen)
         EXPECT_TRUE(t.ComPortBalanca->isOpen());
         EXPECT_EQ(t.ComPortBalanca->property("portaEstacao").toString(), "COM1");
         EXPECT_TRUE(t.ComPortLeitor->isOpen());
+        QSerialPort* balanca0 = t.ComPortBalanca;
         t.close();
         EXPECT_FALSE(t.ComPortLeitor->isOpen()) << "closing closes the reader";
+        EXPECT_FALSE(balanca0->isOpen()) << "and the scale";
         tela.reset();
         // both ports are free again
         QSerialPort balanca(portas.balanca.a());
