@@ -955,13 +955,17 @@ void TF_PesagemDesossaDetalhe::cmbOrdemProducaoClick()
     const double ordem = num(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     if (lista.TemOrdem()) {
         db::Query& q = lista.Q_PesagemDesossa;
-        for (int r = 1; r <= q.RecordCount(); ++r) {
+        const int antes = q.RecNo();
+        int achou = 0;
+        for (int r = 1; r <= q.RecordCount() && !achou; ++r) {
             q.setRecNo(r);
-            if (q.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsFloat() == ordem) {
-                lista.PosicionaOrdem(r);
-                AtualizaGrids();
-                break;
-            }
+            if (q.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsFloat() == ordem)
+                achou = r;
+        }
+        q.setRecNo(antes);
+        if (achou) {
+            lista.PosicionaOrdem(achou);
+            AtualizaGrids();
         }
     }
     AtualizaNumeroCarcaca();

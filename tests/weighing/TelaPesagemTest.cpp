@@ -289,6 +289,27 @@ TEST_F(TelaPesagem, ShowsTheStartedOrdersOfTheLineAndSwitchesBetweenThem)
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
 }
 
+TEST_F(TelaPesagem, TheWeighingMessageFormWritesTheRefusalToTheLogThroughTheScreen)
+{
+    semPortas();
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    ui::ITelaMensagensPesagem& tela = t;
+    tela.setCancelou(true);
+    EXPECT_TRUE(t.Cancelou);
+    t.Mensagem = QStringLiteral("PESO INVÁLIDO - ID_PESAGEM: 0 NÚMERO: 1 PESO: 3.5 ");
+    tela.GravaLog();
+    db::Query q(*banco);
+    q.setSQL(QStringLiteral("select username, descricao, liberacao, id_ordem_producao, data from korva_pec.pesagem_desossa_log"));
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("USERNAME")).AsString(), "OPERADOR");
+    EXPECT_EQ(q.FieldByName(QStringLiteral("DESCRICAO")).AsString(), t.Mensagem);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("LIBERACAO")).AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsInteger(), 1001);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("DATA")).AsDateTime().time(), QTime(0, 0));
+}
+
 TEST_F(TelaPesagem, TheFirstEntryModeFollowsTheLineTheSlaughterDateAndTheManualPermission)
 {
     semPortas();
