@@ -1,0 +1,406 @@
+// Recording of confirmed weighings on a copy of the demo plant: the pieces, the box consumed, the
+// stock movements written by the server, automatic quartering, stops and errors undoing the whole
+// confirmation, and two stations on the same order and box.
+#include "recording/GravacaoPesagem.h"
+
+#include "BaseDemo.h"
+
+#include "session/SessionRoutines.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <functional>
+#include <future>
+
+using namespace recording;
+using Situacao = ResultadoGravacao::Situacao;
+
+class GravacaoPesagem : public BaseDemo {
+protected:
+    // Order 2001 (Moagem Retalho, line 2, product 2001 of family 4, lot 201) in manual mode, with the
+    // box 00052001001 read.
+    EntradaGravacao manual(int pecas, double peso)
+    {
+        EntradaGravacao e;
+        e.pecas = pecas;
+        e.Peso_Gravar = peso;
+        e.id_pesagem_desossa = session::ProximoSequencial(QStringLiteral("KORVA_PEC.SQ_PESAGEM_DESOSSA"), *database);
+        e.formaEntrada = 1;
+        e.id_ordem_producao = 2001;
+        e.Usuario_conectado = QStringLiteral("OPERADOR");
+        e.nomeTerminal = QStringLiteral("DESOSSA01");
+        e.id_parametro_lote = 3;
+        e.utiliza_rendimento = 1;
+        e.codigoProduto = QStringLiteral("2001");
+        e.descricaoProduto = QStringLiteral("Retalho Bovino 80/20");
+        e.taraMostrada = QStringLiteral("-0.000");
+        e.enderecoCombo = 301;
+        e.imprimeEmpresa = 1;
+        e.sif = 2485;
+        e.hora_inicio_dia = QStringLiteral("05:00");
+        e.hora_transacao = QStringLiteral("10:00");
+        e.tipo_mov_quarteio_entrada = 2;
+        e.especie_relacionada_quarteio = QStringLiteral("QUA");
+        CaixaLida c;
+        c.id_lote_entrada = 500001;
+        c.numero_caixa = QStringLiteral("00052001001");
+        c.especie_movimento = QStringLiteral("ENP");
+        c.tipo_movimento = 1;
+        c.peso = 24.85;
+        c.id_parametro_lote = 3;
+        c.quantidade = 1;
+        c.id_linha_producao = 1;
+        c.codigo_almoxarifado = 10;
+        e.caixa = c;
+        e.dataProducao = QDate::currentDate();
+        e.id_linha_producao = 2;
+        e.codigo_almoxarifado_producao = 30;
+        e.codigo_empresa = 1;
+        e.id_endereco_almoxarifado_linha = 301;
+        e.id_familia = 4;
+        e.operacao = QStringLiteral("C");
+        e.desc_familia = QStringLiteral("Matéria-Prima Industrial");
+        return e;
+    }
+
+    int conta(const QString& sql) { return one(sql).toInt(); }
+    int pesagensDaOrdem(int ordem = 2001)
+    {
+        return conta(QStringLiteral("select count(*) from korva_pec.pesagem_desossa where id_ordem_producao = %1").arg(ordem));
+    }
+    QString cancelada(int caixa = 500001)
+    {
+        return one(QStringLiteral("select cancelado from korva_pcp.lote_entrada where id_lote_entrada = %1").arg(caixa));
+    }
+    void devolveCaixa(int caixa = 500001)
+    {
+        exec(QStringLiteral("update korva_pcp.lote_entrada set cancelado = 0 where id_lote_entrada = %1").arg(caixa));
+    }
+    void apagaPesagens(int ordem = 2001)
+    {
+        exec(QStringLiteral("delete from korva_pec.pesagem_desossa where id_ordem_producao = %1 and numero > 2").arg(ordem));
+        devolveCaixa();
+    }
+    static QString ids(const ResultadoGravacao& r)
+    {
+        QStringList l;
+        for (const PecaGravada& p : r.pecas)
+            l << db::numberText(p.id_pesagem_desossa);
+        return l.join(u',');
+    }
+};
+
+TEST_F(GravacaoPesagem, ThreePiecesOfTenKilosInOneTransaction)
+{
+    EntradaGravacao e = manual(3, 10);
+    const quint64 antes = database->statementCount();
+    const ResultadoGravacao r = GravaPesagem(e, *database);
+    ASSERT_EQ(r.situacao, Situacao::Gravado) << r.erro.toStdString();
+    EXPECT_TRUE(r.abriuTransacao);
+    EXPECT_FALSE(database->InTransaction());
+    EXPECT_LE(database->statementCount() - antes, 40u);
+
+    ASSERT_EQ(r.pecas.size(), 3u);
+    const double pesos[] = {3.333, 3.333, 3.334};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.pecas[i].id_pesagem_desossa, e.id_pesagem_desossa + i); // its own identifier
+        EXPECT_EQ(r.pecas[i].numero, 3 + i);                                // and number
+        EXPECT_EQ(r.pecas[i].peso, pesos[i]);
+        EXPECT_EQ(r.pecas[i].id_lote_entrada.toDouble(), 500001);
+    }
+    EXPECT_EQ(r.numero_carcaca, 6);
+    EXPECT_EQ(one("select string_agg(numero || ':' || peso || ':' || forma_entrada || ':' || id_lote_entrada "
+                  "|| ':' || id_parametro_lote || ':' || id_endereco_almoxarifado, ' ' order by numero) "
+                  "from korva_pec.pesagem_desossa where id_ordem_producao = 2001 and numero > 2"),
+              "3:3.333:M:500001:3:301 4:3.333:M:500001:3:301 5:3.334:M:500001:3:301");
+    EXPECT_EQ(one("select sum(peso) from korva_pec.pesagem_desossa where id_ordem_producao = 2001 and numero > 2"),
+              "10");
+    // the box consumed, by the operator today, not journaled for replication
+    EXPECT_EQ(one("select cancelado || ' ' || usuario_cancelamento || ' ' || (data_cancelamento = trunc(sysdate())) "
+                  "from korva_pcp.lote_entrada where id_lote_entrada = 500001"),
+              "1 OPERADOR true");
+    EXPECT_EQ(one("select count(*) from korva.replicacao_pendente where chave = '500001'"), "0");
+    // the stock movements of the server: the product enters, the box leaves, per piece
+    const QString lista = ids(r);
+    EXPECT_EQ(one("select string_agg(operacao || ':' || quantidade, ' ' order by id_pesagem_desossa, operacao) "
+                  "from korva_ven.conta_corrente_produto where id_pesagem_desossa in (" + lista + ")"),
+              "E:3.333 S:3.333 E:3.333 S:3.333 E:3.334 S:3.334");
+    // one transaction wrote every piece and its movements
+    EXPECT_EQ(one("select count(distinct xmin::text) from (select xmin from korva_pec.pesagem_desossa "
+                  "where id_pesagem_desossa in (" + lista + ") union all select xmin from "
+                  "korva_ven.conta_corrente_produto where id_pesagem_desossa in (" + lista + ")) x"),
+              "1");
+    apagaPesagens();
+}
+
+TEST_F(GravacaoPesagem, MovementDateOfAScreenShownBeforeTheDayStarted)
+{
+    EntradaGravacao e = manual(1, 12.5);
+    e.hora_transacao = QStringLiteral("04:59");
+    const ResultadoGravacao r = GravaPesagem(e, *database);
+    ASSERT_EQ(r.situacao, Situacao::Gravado) << r.erro.toStdString();
+    EXPECT_EQ(one("select trunc(data_movimento) = trunc(sysdate()) - 1 from korva_pec.pesagem_desossa "
+                  "where id_pesagem_desossa = " + db::numberText(e.id_pesagem_desossa)),
+              "True");
+    EXPECT_EQ(r.pecas.at(0).peso, 12.5);
+    apagaPesagens();
+}
+
+TEST_F(GravacaoPesagem, AnErrorInTheThirdPieceLeavesNothingBehind)
+{
+    scratch->adminExec("alter table korva_pec.pesagem_desossa add constraint teste_terceira check (numero <> 5)");
+    EntradaGravacao e = manual(3, 10);
+    const ResultadoGravacao r = GravaPesagem(e, *database);
+    scratch->adminExec("alter table korva_pec.pesagem_desossa drop constraint teste_terceira");
+
+    EXPECT_EQ(r.situacao, Situacao::Erro);
+    EXPECT_TRUE(r.erro.contains("teste_terceira")) << r.erro.toStdString();
+    EXPECT_TRUE(r.mensagemErro.endsWith("\rProblemas ao confirmar processo. Processo cancelado!"));
+    EXPECT_TRUE(r.pecas.empty());
+    EXPECT_EQ(r.numero_carcaca, 3);
+    EXPECT_FALSE(database->InTransaction());
+    EXPECT_EQ(pesagensDaOrdem(), 2);
+    EXPECT_EQ(cancelada(), "0");
+    EXPECT_EQ(conta("select count(*) from korva_ven.conta_corrente_produto where id_pesagem_desossa >= "
+                    + db::numberText(e.id_pesagem_desossa)),
+              0);
+    // the station goes on: the next confirmation records
+    const ResultadoGravacao depois = GravaPesagem(manual(1, 8), *database);
+    EXPECT_EQ(depois.situacao, Situacao::Gravado) << depois.erro.toStdString();
+    EXPECT_EQ(depois.pecas.at(0).numero, 3);
+    apagaPesagens();
+}
+
+TEST_F(GravacaoPesagem, AStopInTheThirdPieceUndoesTheWholeConfirmation)
+{
+    // While the second piece is written, another station ships the hindquarter of side A of carcass
+    // 1000000000001: the third piece's shipped check stops the confirmation.
+    scratch->adminExec(R"SQL(
+CREATE FUNCTION public.teste_expede() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, codigo_almoxarifado, expedido)
+  VALUES (590001, '00059001001', 1, 10, 1);
+  INSERT INTO korva_pcp.quarteio (id_quarteio, id_lote_entrada, id_registro_abate, banda, tipo_peca)
+  VALUES (7901, 590001, 1000000000001, 1, 1);
+  RETURN NULL;
+END $$;
+CREATE TRIGGER teste_expede AFTER INSERT ON korva_pec.pesagem_desossa
+  FOR EACH ROW WHEN (NEW.numero = 4) EXECUTE FUNCTION public.teste_expede();)SQL");
+    EntradaGravacao e = manual(3, 10);
+    e.formaEntrada = 2;
+    e.id_registro_abate = 1000000000001;
+    e.banda = 1;
+    e.tipo_peca = 1;
+    e.etiqueta = QStringLiteral("R100000000000111");
+    e.caixa.reset(); // the shipped check then looks at every box of the piece
+    const ResultadoGravacao r = GravaPesagem(e, *database);
+    scratch->adminExec("drop trigger teste_expede on korva_pec.pesagem_desossa; drop function public.teste_expede()");
+
+    ASSERT_EQ(r.situacao, Situacao::Parada) << r.erro.toStdString();
+    EXPECT_EQ(r.parada.mensagem, "Esta etiqueta ja foi expedida no sistema!!");
+    EXPECT_EQ(r.parada.forma, FormaMensagem::Painel);
+    EXPECT_EQ(r.parada.tamanhoFonte, 20);
+    EXPECT_TRUE(r.parada.som && r.parada.regraLeitor && r.parada.marcaGancheira && r.parada.limpaLeituraCheckBox2);
+    EXPECT_TRUE(r.pecas.empty());
+    EXPECT_EQ(r.numero_carcaca, 3);
+    EXPECT_EQ(pesagensDaOrdem(), 2);
+    EXPECT_EQ(conta("select count(*) from korva_pec.registro_capote where id_registro_abate = 1000000000001"), 0);
+    EXPECT_EQ(conta("select count(*) from korva_pcp.lote_entrada where id_lote_entrada = 590001"), 0);
+}
+
+TEST_F(GravacaoPesagem, StopsAreAnsweredAsValuesAndWriteNothing)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(EntradaGravacao&)> ajuste;
+        QString mensagem;
+        int tamanho;
+        FormaMensagem forma;
+        Foco foco;
+        bool regraLeitor;
+    } casos[] = {
+        {"negative hook-rack tare", [](EntradaGravacao& e) { e.taraGancheira = -0.5; },
+         "Valor da tara gancheira não pode ser menor que zero!", 20, FormaMensagem::Painel, Foco::TaraGancheira, false},
+        {"negative pulley tare", [](EntradaGravacao& e) { e.taraCarretilha = -1; },
+         "Valor da tara carretilha não pode ser menor que zero!", 20, FormaMensagem::Painel, Foco::TaraCarretilha, false},
+        {"product outside the order's family",
+         [](EntradaGravacao& e) {
+             e.codigoProduto = QStringLiteral("1003");
+             e.caixa.reset();
+         },
+         "Produto não permitido porque não pertence à Família Matéria-Prima Industrial!", 12,
+         FormaMensagem::MensagensPesagem, Foco::Edit4, true},
+        {"product outside the yield family of the hindquarter",
+         [](EntradaGravacao& e) {
+             e.formaEntrada = 3;
+             e.tipo_peca = 1;
+         },
+         "O produto 2001 - Retalho Bovino 80/20 não pertence a família do Traseiro!. Verifique nos Parâmetros de "
+         "Rendimento!!",
+         14, FormaMensagem::MensagensPesagem, Foco::Nenhum, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EntradaGravacao e = manual(2, 10);
+        c.ajuste(e);
+        const ResultadoGravacao r = GravaPesagem(e, *database);
+        ASSERT_EQ(r.situacao, Situacao::Parada) << r.erro.toStdString();
+        EXPECT_EQ(r.parada.mensagem, c.mensagem);
+        EXPECT_EQ(r.parada.tamanhoFonte, c.tamanho);
+        EXPECT_EQ(r.parada.forma, c.forma);
+        EXPECT_EQ(r.parada.foco, c.foco);
+        EXPECT_TRUE(r.parada.som);
+        EXPECT_EQ(r.parada.regraLeitor, c.regraLeitor);
+        EXPECT_TRUE(r.pecas.empty());
+        EXPECT_EQ(pesagensDaOrdem(), 2);
+        EXPECT_EQ(cancelada(), "0");
+        if (c.forma == FormaMensagem::MensagensPesagem) {
+            EXPECT_EQ(r.parada.textoLog, " ID_PESAGEM: " + db::numberText(e.id_pesagem_desossa)
+                                             + " NÚMERO: 3 PESO: 5 ");
+        }
+    }
+}
+
+TEST_F(GravacaoPesagem, InsideTheOwnersTransactionOnlyThisConfirmationIsUndone)
+{
+    db::Transaction t(*database);
+    exec("update korva_pcp.ordem_producao set observacao = 'antes' where id_ordem_producao = 2001");
+    EntradaGravacao e = manual(1, 5);
+    e.lendo_gancheira = true;
+    e.taraCarretilha = -1;
+    const ResultadoGravacao parada = GravaPesagem(e, *database);
+    EXPECT_EQ(parada.situacao, Situacao::Parada);
+    EXPECT_FALSE(parada.abriuTransacao);
+    ASSERT_TRUE(database->InTransaction());
+    EXPECT_FALSE(database->InFailedTransaction());
+
+    const ResultadoGravacao ok = GravaPesagem(manual(1, 5), *database);
+    ASSERT_EQ(ok.situacao, Situacao::Gravado) << ok.erro.toStdString();
+    EXPECT_TRUE(database->InTransaction()); // the owner commits
+    // the package variable and the replication mode are back to 0 inside the transaction
+    EXPECT_EQ(one("select pkg_lote_entrada.v_setando_expedido_cancelado() || ' ' || pkg_rpl.replication_mode()"),
+              "0 false");
+    t.commit();
+    EXPECT_EQ(one("select observacao from korva_pcp.ordem_producao where id_ordem_producao = 2001"), "antes");
+    EXPECT_EQ(pesagensDaOrdem(), 3);
+    apagaPesagens();
+}
+
+TEST_F(GravacaoPesagem, AutomaticQuarteringMakesItsBoxAndConsumesIt)
+{
+    // order 3001 of the hanging rail: the hindquarter (product 1001) is quartered automatically
+    EntradaGravacao e = manual(1, 61.25);
+    e.id_ordem_producao = 3001;
+    e.codigoProduto = QStringLiteral("1001");
+    e.id_familia = QVariant();
+    e.id_parametro_lote = 1;
+    e.id_linha_producao = 3;
+    e.codigo_almoxarifado_producao = 20;
+    e.id_endereco_almoxarifado_linha = 103;
+    e.taraMostrada = QStringLiteral("-1.500");
+    e.caixa.reset();
+    const ResultadoGravacao r = GravaPesagem(e, *database);
+    ASSERT_EQ(r.situacao, Situacao::Gravado) << r.erro.toStdString();
+    const PecaGravada& p = r.pecas.at(0);
+    EXPECT_NE(p.id_quarteio, 0);
+    EXPECT_TRUE(QRegularExpression("^\\d{8}003$").match(p.numero_caixa_quarteio).hasMatch())
+        << p.numero_caixa_quarteio.toStdString();
+    const QString caixa = p.id_lote_entrada.toString();
+    EXPECT_EQ(one("select tara || ' ' || peso || ' ' || id_lote_entrada || ' ' || forma_pesagem || ' ' || origem "
+                  "from korva_pcp.quarteio where id_quarteio = " + db::numberText(p.id_quarteio)),
+              "1.5 61.25 " + caixa + " Q D");
+    // packaging: 0.120 per piece and the bag's 0.120
+    EXPECT_EQ(one("select numero_caixa || ' ' || cancelado || ' ' || origem || ' ' || (tara_total = 0.24) || ' ' || "
+                  "(tara_embalagem = 0.12) || ' ' || (tara_caixa = 0.12) || ' ' || codigo_sif || ' ' || "
+                  "(data_validade = trunc(sysdate()) + 10) || ' ' || id_endereco_almoxarifado "
+                  "from korva_pcp.lote_entrada where id_lote_entrada = " + caixa),
+              p.numero_caixa_quarteio + " 1 QA true true true 2485 true 103");
+    // the new box entered stock (the quartering) and left it with the weighing
+    EXPECT_EQ(one("select string_agg(operacao, '' order by operacao) from korva_ven.conta_corrente_produto "
+                  "where id_lote_entrada = " + caixa),
+              "ES");
+    EXPECT_EQ(one("select id_endereco_almoxarifado from korva_pec.pesagem_desossa where id_pesagem_desossa = "
+                  + db::numberText(p.id_pesagem_desossa)),
+              "103");
+}
+
+namespace {
+
+// A second station: its own connection to the same database.
+struct Estacao {
+    explicit Estacao(const QString& nome, const QString& conninfo) : db(nome)
+    {
+        db.setConnectionString(conninfo);
+        db.executeScript("select pkg_korva.set_empresa(1)");
+    }
+    db::Database db;
+};
+
+} // namespace
+
+TEST_F(GravacaoPesagem, TwoStationsOnTheSameOrderAndBox)
+{
+    Estacao b(QStringLiteral("Estacao_B"), scratch->conninfo(QStringLiteral("OPERADOR")));
+    Estacao observador(QStringLiteral("Observador"), scratch->conninfo(QStringLiteral("OPERADOR")));
+    // Waits until a session is held up by a lock (bounded).
+    auto esperaBloqueio = [&observador]() {
+        QElapsedTimer relogio;
+        relogio.start();
+        while (relogio.elapsed() < 10000) {
+            db::Query q(observador.db);
+            q.setSQL("select count(*) from pg_locks where not granted");
+            q.Open();
+            if (q.Fields(0).AsInteger() > 0)
+                return true;
+            QThread::msleep(5);
+        }
+        return false;
+    };
+
+    for (const bool mesmaCaixa : {false, true}) {
+        SCOPED_TRACE(mesmaCaixa ? "same box" : "no box");
+        EntradaGravacao ea = manual(1, 9);
+        EntradaGravacao eb = manual(1, 11);
+        eb.id_pesagem_desossa = session::ProximoSequencial(QStringLiteral("KORVA_PEC.SQ_PESAGEM_DESOSSA"), b.db);
+        if (!mesmaCaixa) {
+            ea.caixa.reset();
+            eb.caixa.reset();
+        }
+        // Station A records inside a transaction it has not committed yet.
+        db::Transaction ta(*database);
+        const ResultadoGravacao ra = GravaPesagem(ea, *database);
+        ASSERT_EQ(ra.situacao, Situacao::Gravado) << ra.erro.toStdString();
+        EXPECT_EQ(ra.pecas.at(0).numero, 3);
+
+        // Station B confirms at the same moment: it waits for A.
+        auto fb = std::async(std::launch::async, [&b, &eb]() { return GravaPesagem(eb, b.db); });
+        ASSERT_TRUE(esperaBloqueio());
+        EXPECT_EQ(fb.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+        ta.commit();
+        ASSERT_EQ(fb.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        const ResultadoGravacao rb = fb.get();
+
+        if (!mesmaCaixa) {
+            ASSERT_EQ(rb.situacao, Situacao::Gravado) << rb.erro.toStdString();
+            EXPECT_EQ(rb.pecas.at(0).numero, 4); // its own number
+            EXPECT_EQ(one("select count(distinct numero) || '/' || count(*) from korva_pec.pesagem_desossa "
+                          "where id_ordem_producao = 2001"),
+                      "4/4");
+        } else {
+            ASSERT_EQ(rb.situacao, Situacao::Parada) << rb.erro.toStdString();
+            EXPECT_EQ(rb.parada.mensagem, "Caixa 00052001001 já foi consumida por outra pesagem!");
+            EXPECT_EQ(rb.parada.forma, FormaMensagem::Painel);
+            EXPECT_TRUE(rb.parada.som && rb.parada.regraLeitor);
+            EXPECT_EQ(rb.numero_carcaca, 4);
+            EXPECT_EQ(pesagensDaOrdem(), 3);
+            // consumed once: one weighing and one stock exit
+            EXPECT_EQ(one("select count(*) from korva_pec.pesagem_desossa where id_lote_entrada = 500001"), "1");
+            EXPECT_EQ(one("select count(*) from korva_ven.conta_corrente_produto where id_lote_entrada = 500001 "
+                          "and operacao = 'S'"),
+                      "1");
+        }
+        apagaPesagens();
+    }
+}
