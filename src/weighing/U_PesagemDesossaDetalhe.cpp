@@ -638,6 +638,7 @@ void TF_PesagemDesossaDetalhe::ConectaEventos()
             Slot(this, [this](const QString& s) { EnfileiraLeitura(false, s); }));
     connect(DataPacketLeitor, &devices::ComDataPacket::packet, this,
             Slot(this, [this](const QString& s) { DataPacketLeitorPacket(DataPacketLeitor, s); }));
+    ConectaEventosModos();
 }
 
 void TF_PesagemDesossaDetalhe::retranslateUi()

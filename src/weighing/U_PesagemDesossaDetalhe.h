@@ -56,7 +56,10 @@ class TPlayerSom;
 //   U_PesagemDesossaDetalhePeso.cpp     live weight (serial and network scales, generic and
 //                                       fixed-model readers, readiness, automatic confirmation),
 //                                       the scale switch and every tare
-// The arithmetic and decisions without widgets are in RegrasPesagem.h.
+//   U_PesagemDesossaDetalheModos.cpp    entry modes, the function keys, the toolbar commands and
+//                                       the small controls beside them
+//   U_PesagemDesossaDetalheProduto.cpp  product and lot entry, their searches, the manual weight
+// The arithmetic and decisions without widgets are in RegrasPesagem.h and RegrasModos.h.
 //
 // Ports: every port object (the scale ports of FListaDeBalanca, the scale socket, the reader port)
 // belongs to the screen; closing the screen closes the reader, destroying it closes and frees
@@ -102,6 +105,8 @@ public:
     bool ValidandoPallet = false;
     bool vLendoPallet = false;
     QString vUltimoCodigoBarraConfirmado;
+    QString CodBarra;                  // the label code being read
+    double PesoMedioProduto = 0;       // PESO_BRUTO of the product (kg)
 
     // ---- Live weight and tares ---------------------------------------------------------------
     bool v_validar_nova_pesagem = false; // the next stable generic reading must differ from the
@@ -346,16 +351,62 @@ public:
     // "Peso Confirmado!" for 3000 ms (the confirmation shows it after recording).
     void MostraPesoConfirmado();
 
-    // ---- Built by the entry-mode, confirmation and label-reading work ------------------------
-    // The mode change. For now it selects and connects the scale (and hides the scale selector
-    // outside the scale modes) and reloads the product's tares.
-    virtual void cxRadioGroup1Click();
-    void cxRadioGroup1Editing();
+    // ---- Built by the confirmation and label-reading work ------------------------------------
     // The confirmation of a weighing; sender is the scale's packet splitter when a one-packet
     // scale answered. Nothing yet.
     virtual void B_ConfirmaClick(QObject* Sender);
     // A label code from the serial reader. Nothing yet.
     virtual void DataPacketLeitorPacket(QObject* Sender, const QString& Str);
+
+    // ---- Entry modes, keys and toolbar (U_PesagemDesossaDetalheModos.cpp) --------------------
+    // The mode change (also run by FormShow): the scale of the combo, the devices the mode needs
+    // (a refusal names the unconfigured one and changes nothing else), panels and buttons, the
+    // serial reader closed in the scale and manual modes and open in the reader modes, and the
+    // product's tares.
+    virtual void cxRadioGroup1Click();
+    void cxRadioGroup1Editing();
+    // A key of the form, seen before its controls; true when it was taken.
+    bool FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    void SpeedButton10Click();         // F1: opens or closes the weighing
+    void SpeedButton9Click();          // F2: product
+    void SpeedButton8Click();          // F3: species
+    void SpeedButton7Click();          // F4: typing
+    void SpeedButton6Click();          // F6: quality
+    void SpeedButton5Click();          // F7: weight
+    void SpeedButton2Click(QObject* Sender); // F9: tare
+    void SpeedButton13Click();         // F11: lot
+    void SpeedButton12Click();         // lot search
+    void b_pararClick();               // Alt+F12
+    void B_ConfLeitorClick();
+    void B_CarregarGRFClick();
+    void b_ImpressoraClick();
+    void btnRetornarMateriaPrimaClick();
+    void ChkPesagemManualClick();
+    void nEdtQtdManualExit();
+    void Edit3Enter();
+    // The serial reader drops what arrives while a code is handled / takes codes again.
+    void SuspendeLeitor();
+    void LiberaLeitor();
+    // The list row's order is closed (SITUACAO 'A'): every key is ignored.
+    bool OrdemEncerrada() const;
+
+    // ---- Product, lot and manual weight (U_PesagemDesossaDetalheProduto.cpp) ------------------
+    void Edit3Exit(QObject* Sender = nullptr);
+    void SpeedButton1Click();          // product search (F3 in Edit3)
+    void Edit4Exit();
+    void Edit2Exit();
+    // The products the selected order may weigh (the search dialog's two columns when
+    // FiltroPesquisa).
+    QString sqlBuscaProduto(bool FiltroPesquisa);
+
+    // ---- Commands whose screens are built by other work -------------------------------------
+    virtual void SpeedButton11Click() {}          // F10: reversal of the last weighing
+    virtual void btnEstornarEtiquetasClick() {}   // Alt+F10: label reversal dialog
+    virtual void IgnoraLeituraConferencia() {}    // the confirmation's check-weighing rule
+    virtual void MostraPacotesGRF() {}            // GRF package form (key 99 of CLAUSULA_IN is ready)
+    virtual void MostraEscolhaImpressora() {}     // printer-choice form
+    virtual void MostraRetornoMateriaPrima() {}   // the return screen, shown modally
+    virtual void IniciaParadaProducao(const QVariant& /*idTabelaPcp*/) {} // the stop control
 
     // ---- ui::ITelaMensagensPesagem ------------------------------------------------------------
     void setCancelou(bool cancelou) override { Cancelou = cancelou; }
@@ -374,6 +425,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
     void retranslateUi() override;
+    // Keys before the controls (FormKeyDown); entering and leaving the product, lot, weight and
+    // quantity fields.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void MontaTela();
@@ -401,6 +455,16 @@ private:
     QVariant CampoOrdem(const QString& campo) const; // current row of Q_OrdemProducao
     double CodigoEmpresa() const;
     void PreencheTotal(PainelTotal& p, const QString& sufixo);
+    void ConectaEventosModos();
+    // SpeedButton10's caption: "F1-&Abrir" in green or "F1-E&ncerrar" in red.
+    void LegendaAbreFecha(bool abrir);
+    bool LegendaAbrir() const;
+    // The switch off and the weighing button captioned "F1-&Abrir" (toolbar focus commands).
+    void DesligaBalanca();
+    void AplicaModo(int modo);
+    void RecusaProduto(bool flagsDaLeitura);
+    bool saindoPeso_ = false;
+    bool validandoProduto_ = false;
 
     struct LeituraPendente {
         bool serial;

@@ -1052,22 +1052,7 @@ void TF_PesagemDesossaDetalhe::GravaLog()
     weighing::GravaLogPesagem(Q_OrdemProducao.database(), r);
 }
 
-// ---- Entry mode (completed by the entry-mode work) -------------------------------------------------
-
-void TF_PesagemDesossaDetalhe::cxRadioGroup1Editing() { indexFormaEntradaAntigo = FormaEntrada(); }
-
-void TF_PesagemDesossaDetalhe::cxRadioGroup1Click()
-{
-    MostraSeletorBalanca();
-    if (!cmbBalanca->isHidden())
-        cmbBalancaClick();
-    MostraEnderecamento();
-    const int modo = FormaEntrada();
-    Panel3->setVisible(modo == weighing::feBalanca || modo == weighing::feLeitorBalanca);
-    habilitaPaineisTara(Edit3->text().trimmed());
-    SugereRecipiente();
-    setTaraRecipiente();
-}
+// ---- Built by the confirmation and label-reading work ----------------------------------------------
 
 void TF_PesagemDesossaDetalhe::B_ConfirmaClick(QObject* /*Sender*/) {}
 
