@@ -280,14 +280,6 @@ std::optional<Recusa> gravaPecas(const EntradaGravacao& e, db::Database& db, Res
     const bool leitor = modoLeitor(e.formaEntrada);
     const bool caminhoGancheira = e.formaEntrada == 3 && e.pecasGancheira > 1 && e.etiquetasGancheira.has_value();
 
-    // The numbering of the order (and of the orders of the rack's labels) is ours from here on.
-    std::vector<double> ordens{e.id_ordem_producao};
-    if (caminhoGancheira)
-        for (const EtiquetaGancheira& g : *e.etiquetasGancheira)
-            if (!g.id_ordem_producao.isNull())
-                ordens.push_back(g.id_ordem_producao.toDouble());
-    TravaNumeracao(ordens, db);
-
     // The product of the weighing.
     double sequencial_produto = 0;
     {
@@ -402,7 +394,17 @@ std::optional<Recusa> gravaPecas(const EntradaGravacao& e, db::Database& db, Res
             p.set(QStringLiteral("insere_quarteio"), 0);
         }
 
-        // 5. - 6.
+        // 5. - 6. The numbering of the order (and of the orders of the rack's labels) is ours from
+        // the first number read to the end of the transaction; taken as late as possible, since
+        // every other station recording on the order waits for it.
+        if (i == 1) {
+            std::vector<double> ordens{e.id_ordem_producao};
+            if (caminhoGancheira)
+                for (const EtiquetaGancheira& g : *e.etiquetasGancheira)
+                    if (!g.id_ordem_producao.isNull())
+                        ordens.push_back(g.id_ordem_producao.toDouble());
+            TravaNumeracao(ordens, db);
+        }
         numero_carcaca = AtualizaNumeroCarcaca(e.id_ordem_producao, db);
         p.set(QStringLiteral("SEQUENCIAL_PRODUTO"), sequencial_produto);
         p.set(QStringLiteral("NUMERO"), numero_carcaca);

@@ -1,0 +1,255 @@
+// Confirmation benchmark: the recording of manual weighings against the private cluster, on a copy
+// of the demo plant (template korva_demo: scripts/db.sh templates).
+//
+//   eval "$(scripts/db.sh env)"; build/bench/confirmacao/bench_confirmacao [seconds] [stations]
+//
+// 1. One station, one piece per confirmation, then five pieces: statements per confirmation and
+//    the time of a confirmation (p50, p95). A confirmation is what the recording core runs from the
+//    weighing identifier drawn before the weight window to the end of its transaction, each
+//    weighing consuming a raw-material box read.
+// 2. Many stations (20 by default), each a thread with its own connection, each confirming one
+//    one-piece weighing per second for a fixed time (30 s by default), all on the same order (they
+//    share its numbering lock): first each at its own phase of the second, then all at the same
+//    instant of every second (the worst case): time of a confirmation (p50, p95, p99, max) and
+//    errors. A confirmation's time includes waiting for the other stations.
+#include "recording/GravacaoPesagem.h"
+
+#include "session/SessionRoutines.h"
+#include "support/ScratchDatabase.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace recording;
+using Relogio = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kOrdem = 2001;
+constexpr int kPrimeiraCaixa = 700000;
+
+double ms(Relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double percentil(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(p / 100.0 * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+// Boxes of raw material for the weighings: one per confirmation.
+void criaCaixas(testsupport::ScratchDatabase& base, int quantas)
+{
+    base.adminExec(QStringLiteral(
+        "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade, "
+        "  data_producao, tipo_movimento, especie_movimento, codigo_almoxarifado, id_parametro_lote, "
+        "  id_linha_producao, producao, desossa) "
+        "SELECT %1 + g, lpad((%1 + g)::text, 8, '0') || '001', 10, 25, 1, date_trunc('day', sysdate()), 1, 'ENP', "
+        "       10, 3, 1, 1, 1 "
+        "  FROM generate_series(0, %2 - 1) g")
+                       .arg(kPrimeiraCaixa)
+                       .arg(quantas));
+}
+
+// One station confirming manual weighings of order 2001 (product 2001, family 4, lot 201).
+struct Estacao {
+    Estacao(const QString& nome, const QString& conninfo) : db(nome)
+    {
+        db.setConnectionString(conninfo);
+        db.executeScript(QStringLiteral("select pkg_korva.set_empresa(1)"));
+        e.formaEntrada = 1;
+        e.id_ordem_producao = kOrdem;
+        e.Usuario_conectado = QStringLiteral("OPERADOR");
+        e.nomeTerminal = nome.toUpper();
+        e.id_parametro_lote = 3;
+        e.utiliza_rendimento = 1;
+        e.codigoProduto = QStringLiteral("2001");
+        e.descricaoProduto = QStringLiteral("Retalho Bovino 80/20");
+        e.taraMostrada = QStringLiteral("-0.000");
+        e.enderecoCombo = 301;
+        e.imprimeEmpresa = 1;
+        e.sif = 2485;
+        e.hora_inicio_dia = QStringLiteral("05:00");
+        e.hora_transacao = QStringLiteral("10:00");
+        e.dataProducao = QDate::currentDate();
+        e.id_linha_producao = 2;
+        e.codigo_almoxarifado_producao = 30;
+        e.codigo_empresa = 1;
+        e.id_endereco_almoxarifado_linha = 301;
+        e.id_familia = 4;
+        e.operacao = QStringLiteral("C");
+        e.desc_familia = QStringLiteral("Matéria-Prima Industrial");
+        e.verificaQuarteioAutomatico = &quarteio;
+    }
+
+    // One confirmation: the identifier (drawn before the weight window) and the recording.
+    ResultadoGravacao confirma(int pecas, double peso, int caixa)
+    {
+        CaixaLida c;
+        c.id_lote_entrada = caixa;
+        c.numero_caixa = QStringLiteral("%1001").arg(caixa, 8, 10, QLatin1Char('0'));
+        c.especie_movimento = QStringLiteral("ENP");
+        c.tipo_movimento = 1;
+        c.peso = 25;
+        c.id_parametro_lote = 3;
+        c.quantidade = 1;
+        c.id_linha_producao = 1;
+        c.codigo_almoxarifado = 10;
+        e.caixa = c;
+        e.CodBarra = c.numero_caixa;
+        e.pecas = pecas;
+        e.Peso_Gravar = peso;
+        e.id_pesagem_desossa = session::ProximoSequencial(QStringLiteral("KORVA_PEC.SQ_PESAGEM_DESOSSA"), db);
+        return GravaPesagem(e, db);
+    }
+
+    db::Database db;
+    EntradaGravacao e;
+    QuarteioAutomatico quarteio;
+};
+
+struct Medida {
+    std::vector<double> tempos;
+    std::vector<quint64> instrucoes;
+    int erros = 0;
+    QString primeiroErro;
+};
+
+Medida umaEstacao(Estacao& s, int pecas, int vezes, std::atomic<int>& caixa)
+{
+    Medida m;
+    for (int i = 0; i < vezes + 10; ++i) {
+        const quint64 antes = s.db.statementCount();
+        const auto t0 = Relogio::now();
+        const ResultadoGravacao r = s.confirma(pecas, 10 + 0.001 * (i % 997), caixa++);
+        const auto t1 = Relogio::now();
+        if (r.situacao != ResultadoGravacao::Situacao::Gravado) {
+            ++m.erros;
+            if (m.primeiroErro.isEmpty())
+                m.primeiroErro = r.erro + r.parada.mensagem;
+        }
+        if (i < 10)
+            continue; // warm-up
+        m.tempos.push_back(ms(t1 - t0));
+        m.instrucoes.push_back(s.db.statementCount() - antes);
+    }
+    return m;
+}
+
+void relata(const char* titulo, const Medida& m)
+{
+    const auto [menor, maior] = std::minmax_element(m.instrucoes.begin(), m.instrucoes.end());
+    std::printf("%-34s n=%zu  statements %llu..%llu  p50 %.2f ms  p95 %.2f ms  p99 %.2f ms  max %.2f ms  errors %d\n",
+                titulo, m.tempos.size(), (unsigned long long)(m.instrucoes.empty() ? 0 : *menor),
+                (unsigned long long)(m.instrucoes.empty() ? 0 : *maior), percentil(m.tempos, 50),
+                percentil(m.tempos, 95), percentil(m.tempos, 99),
+                m.tempos.empty() ? 0 : *std::max_element(m.tempos.begin(), m.tempos.end()), m.erros);
+    if (!m.primeiroErro.isEmpty())
+        std::printf("  first error: %s\n", m.primeiroErro.toUtf8().constData());
+}
+
+// Every station confirms one one-piece weighing per second for the given time: each at its own
+// phase of the second (spread at random, as operators work), or all at the same instant.
+Medida variasEstacoes(std::vector<std::unique_ptr<Estacao>>& todas, int segundos, bool alinhadas,
+                      std::atomic<int>& caixa)
+{
+    std::mutex trava;
+    Medida juntas;
+    std::mt19937 sorteio(5107);
+    std::uniform_int_distribution<int> fase(0, 999);
+    const auto inicio = Relogio::now() + std::chrono::milliseconds(200);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < todas.size(); ++i) {
+        const auto deslocamento = std::chrono::milliseconds(alinhadas ? 0 : fase(sorteio));
+        threads.emplace_back([&, i, deslocamento]() {
+            Estacao& s = *todas[i];
+            Medida m;
+            for (int k = 0; k < segundos; ++k) {
+                std::this_thread::sleep_until(inicio + deslocamento + std::chrono::seconds(k));
+                const auto t0 = Relogio::now();
+                ResultadoGravacao r;
+                try {
+                    r = s.confirma(1, 10 + 0.001 * k, caixa++);
+                } catch (const std::exception& x) {
+                    r.situacao = ResultadoGravacao::Situacao::Erro;
+                    r.erro = QString::fromUtf8(x.what());
+                }
+                m.tempos.push_back(ms(Relogio::now() - t0));
+                if (r.situacao != ResultadoGravacao::Situacao::Gravado) {
+                    ++m.erros;
+                    if (m.primeiroErro.isEmpty())
+                        m.primeiroErro = r.erro + r.parada.mensagem;
+                }
+            }
+            std::lock_guard<std::mutex> g(trava);
+            juntas.tempos.insert(juntas.tempos.end(), m.tempos.begin(), m.tempos.end());
+            juntas.erros += m.erros;
+            if (juntas.primeiroErro.isEmpty())
+                juntas.primeiroErro = m.primeiroErro;
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    return juntas;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int segundos = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
+    const int estacoes = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
+    const int vezes = 300;
+
+    try {
+        testsupport::ScratchDatabase base(QStringLiteral("korva_demo"));
+        criaCaixas(base, 2 * (vezes + 10) + 2 * estacoes * (segundos + 2));
+        base.adminExec(QStringLiteral("ANALYZE"));
+        const QString conninfo = base.conninfo(QStringLiteral("OPERADOR"));
+        std::atomic<int> caixa{kPrimeiraCaixa};
+
+        {
+            Estacao s(QStringLiteral("Data_Base"), conninfo);
+            relata("1 station, 1 piece:", umaEstacao(s, 1, vezes, caixa));
+            relata("1 station, 5 pieces:", umaEstacao(s, 5, vezes, caixa));
+        }
+
+        std::vector<std::unique_ptr<Estacao>> todas;
+        for (int i = 0; i < estacoes; ++i)
+            todas.push_back(std::make_unique<Estacao>(QStringLiteral("Estacao_%1").arg(i + 1), conninfo));
+        for (const bool alinhadas : {false, true}) {
+            const Medida m = variasEstacoes(todas, segundos, alinhadas, caixa);
+            char titulo[96];
+            std::snprintf(titulo, sizeof titulo, "%d stations x 1/s, %d s, %s:", estacoes, segundos,
+                          alinhadas ? "same instant" : "own phase");
+            relata(titulo, m);
+        }
+
+        db::Database verifica(QStringLiteral("Verifica"));
+        verifica.setConnectionString(conninfo);
+        db::Query q(verifica);
+        q.setSQL(QStringLiteral("select count(*) - count(distinct numero) from korva_pec.pesagem_desossa "
+                                "where id_ordem_producao = %1").arg(kOrdem));
+        q.Open();
+        std::printf("repeated weighing numbers of the order: %lld\n", q.Fields(0).AsInteger());
+        todas.clear();
+        verifica.close();
+    } catch (const std::exception& x) {
+        std::fprintf(stderr, "bench_confirmacao: %s\n", x.what());
+        return 1;
+    }
+    return 0;
+}
