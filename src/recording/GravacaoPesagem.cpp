@@ -560,7 +560,7 @@ std::optional<Recusa> gravaPecas(const EntradaGravacao& e, db::Database& db, Res
             if (!e.hora_inicio_dia.isEmpty() && e.hora_transacao < e.hora_inicio_dia)
                 agora = agora.addDays(-1);
             p.set(QStringLiteral("DATA_MOVIMENTO"), agora);
-            p.set(QStringLiteral("ID_PARAMETRO_LOTE"), e.id_parametro_lote);
+            p.setSeNaoZero(QStringLiteral("ID_PARAMETRO_LOTE"), e.id_parametro_lote); // 0: no lot
         } else {
             p.set(QStringLiteral("DATA_MOVIMENTO"), session::DataHoraServidor(db));
         }

@@ -265,6 +265,8 @@ TEST_F(GravacaoPesagem, StopsAreAnsweredAsValuesAndWriteNothing)
 
 TEST_F(GravacaoPesagem, InsideTheOwnersTransactionOnlyThisConfirmationIsUndone)
 {
+    scratch->adminExec("alter table korva_pcp.lote_entrada add constraint teste_caixa "
+                       "check (id_lote_entrada <> 500002 or cancelado = 0) not valid");
     db::Transaction t(*database);
     exec("update korva_pcp.ordem_producao set observacao = 'antes' where id_ordem_producao = 2001");
     EntradaGravacao e = manual(1, 5);
@@ -282,7 +284,16 @@ TEST_F(GravacaoPesagem, InsideTheOwnersTransactionOnlyThisConfirmationIsUndone)
     // the package variable and the replication mode are back to 0 inside the transaction
     EXPECT_EQ(one("select pkg_lote_entrada.v_setando_expedido_cancelado() || ' ' || pkg_rpl.replication_mode()"),
               "0 false");
+    // a box that cannot be cancelled: the error leaves the variable and the mode at 0 as well
+    EntradaGravacao outra = manual(1, 5);
+    outra.caixa->id_lote_entrada = 500002;
+    const ResultadoGravacao erro = GravaPesagem(outra, *database);
+    EXPECT_EQ(erro.situacao, Situacao::Erro);
+    EXPECT_TRUE(erro.erro.contains("teste_caixa")) << erro.erro.toStdString();
+    EXPECT_EQ(one("select pkg_lote_entrada.v_setando_expedido_cancelado() || ' ' || pkg_rpl.replication_mode()"),
+              "0 false");
     t.commit();
+    scratch->adminExec("alter table korva_pcp.lote_entrada drop constraint teste_caixa");
     EXPECT_EQ(one("select observacao from korva_pcp.ordem_producao where id_ordem_producao = 2001"), "antes");
     EXPECT_EQ(pesagensDaOrdem(), 3);
     apagaPesagens();
