@@ -493,8 +493,10 @@ std::optional<Recusa> gravaPecas(const EntradaGravacao& e, db::Database& db, Res
                 p.set(QStringLiteral("ETIQUETA_RASTREABILIDADE"), e.etiqueta);
         }
 
-        // 13. Storage address.
-        if (!leitor)
+        // 13. Storage address (a rack's piece keeps its own label's).
+        if (caminhoGancheira && rotulo.id_endereco_almoxarifado.toDouble() != 0)
+            ;
+        else if (!leitor)
             p.set(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), e.enderecoCombo);
         else if (e.id_endereco_almoxarifado != 0)
             p.set(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), e.id_endereco_almoxarifado);

@@ -337,6 +337,78 @@ TEST_F(GravacaoPesagem, AutomaticQuarteringMakesItsBoxAndConsumesIt)
               "103");
 }
 
+TEST_F(GravacaoPesagem, AHookRackReadLabelByLabel)
+{
+    // The two hindquarters of carcass 1000000000003 hanging on the rack (boxes 00053101001 and
+    // 00053102001), weighed together on order 1001 in "Leitor e Balança".
+    auto rack = [this](double especieDaSegunda) {
+        EntradaGravacao e = manual(2, 112.31);
+        e.formaEntrada = 3;
+        e.id_ordem_producao = 1001;
+        e.codigoProduto = QStringLiteral("1001");
+        e.descricaoProduto = QStringLiteral("Traseiro Bovino Especial");
+        e.id_familia = 1;
+        e.desc_familia = QStringLiteral("Traseiro");
+        e.id_parametro_lote = 1;
+        e.id_linha_producao = 1;
+        e.codigo_almoxarifado_producao = 20;
+        e.id_endereco_almoxarifado_linha = 201;
+        e.tipo_peca = 1;
+        e.pecasGancheira = 2;
+        e.taraGancheira = 3;
+        e.dadosEspecieVisivel = true;
+        e.caixa.reset();
+        std::vector<EtiquetaGancheira> etiquetas;
+        for (int i = 1; i <= 2; ++i) {
+            EtiquetaGancheira g;
+            g.id_etiqueta = i;
+            g.sequencial_produto = 1;
+            g.id_ordem_producao = 1001;
+            g.id_qualidade = i;
+            g.id_tipificacao = i;
+            g.id_especie = i == 1 ? 1.0 : especieDaSegunda;
+            g.codbar_etiqueta = QStringLiteral("0005310") + QString::number(i) + QStringLiteral("001");
+            g.id_carcaca_pesagem = 70003;
+            g.id_endereco_almoxarifado = 102 + i;
+            g.id_registro_abate = 1000000000003.0;
+            g.banda = i;
+            etiquetas.push_back(g);
+        }
+        e.etiquetasGancheira = etiquetas;
+        return e;
+    };
+
+    const ResultadoGravacao r = GravaPesagem(rack(1), *database);
+    ASSERT_EQ(r.situacao, Situacao::Gravado) << r.erro.toStdString() << r.parada.mensagem.toStdString();
+    ASSERT_EQ(r.pecas.size(), 2u);
+    EXPECT_EQ(one("select string_agg(concat_ws(':', peso, etiqueta_rastreabilidade, banda, id_registro_abate, "
+                  "id_lote_entrada, id_especie_gado, id_qualidade_carcaca, tara_gancheira, forma_entrada), ' ' "
+                  "order by numero) from korva_pec.pesagem_desossa where id_ordem_producao = 1001"),
+              "56.155:00053101001:1:1000000000003:500101:1:1:1.5:A "
+              "56.155:00053102001:2:1000000000003:500102:1:2:1.5:A");
+    // each label's box took its share of the rack tare and was consumed
+    EXPECT_EQ(one("select string_agg(id_lote_entrada || ':' || tara_total || ':' || cancelado, ' ' order by "
+                  "id_lote_entrada) from korva_pcp.lote_entrada where id_lote_entrada in (500101, 500102)"),
+              "500101:1.5:1 500102:1.5:1");
+
+    // a label whose species the lot does not allow: the message, then the confirmation ends as
+    // after an error, and nothing of the rack is left
+    exec("delete from korva_pec.pesagem_desossa where id_ordem_producao = 1001;"
+         "update korva_pcp.lote_entrada set cancelado = 0, tara_total = 0.12 where id_lote_entrada in (500101, 500102)");
+    const ResultadoGravacao recusa = GravaPesagem(rack(2), *database);
+    ASSERT_EQ(recusa.situacao, Situacao::Parada);
+    EXPECT_EQ(recusa.parada.mensagem, "Lote Informado não permitido para o usuário ou Espécie de Gado código 2. "
+                                      "Checar Cadastro de permissões do Lote e Espécies de Gado!!!");
+    EXPECT_EQ(recusa.parada.forma, FormaMensagem::MostraMensagem);
+    EXPECT_EQ(recusa.parada.tamanhoFonte, 20);
+    EXPECT_TRUE(recusa.parada.abortaSilencioso);
+    EXPECT_EQ(recusa.mensagemErro, "Operation aborted\rProblemas ao confirmar processo. Processo cancelado!");
+    EXPECT_EQ(pesagensDaOrdem(1001), 0);
+    EXPECT_EQ(one("select string_agg(tara_total || ':' || cancelado, ' ' order by id_lote_entrada) "
+                  "from korva_pcp.lote_entrada where id_lote_entrada in (500101, 500102)"),
+              "0.12:0 0.12:0");
+}
+
 namespace {
 
 // A second station: its own connection to the same database.
