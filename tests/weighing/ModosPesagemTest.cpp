@@ -12,6 +12,7 @@
 #include "db/Query.h"
 #include "devices/ComDataPacket.h"
 #include "ui/Dialogs.h"
+#include "ui/Language.h"
 #include "ui/NumEdit.h"
 #include "weighing/ControlesPesagem.h"
 #include "weighing/U_ConfiguraPortaSerial.h"
@@ -660,5 +661,38 @@ TEST_F(ModosPesagem, GrfPackagesPrintersAndStopsGetWhatTheyNeed)
     t.chamadas.clear();
     t.b_pararClick();
     EXPECT_TRUE(t.chamadas.isEmpty());
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+}
+
+TEST_F(ModosPesagem, TheScreenSpeaksSpanishAndEnglishAndItsCommandsStillWork)
+{
+    semPortas();
+    ui::DialogScript script;
+    TelaModos& t = abre();
+    modo(t, weighing::feBalanca);
+    ui::AplicaIdioma(ui::Espanhol);
+    EXPECT_EQ(t.windowTitle(), "Detalles Entrada Producción");
+    EXPECT_EQ(t.cxRadioGroup1->title(), "Forma de Entrada");
+    EXPECT_EQ(t.cxRadioGroup1->item(weighing::feLeitorBalanca)->text(), "Lector y Balanza");
+    EXPECT_EQ(t.B_Confirma->text(), "F5 - &Confirma");
+    EXPECT_EQ(t.SpeedButton10->text(), "F1-&Abrir");
+    ui::AplicaIdioma(ui::Ingles);
+    EXPECT_EQ(t.cxRadioGroup1->title(), "Entry Mode");
+    EXPECT_EQ(t.SpeedButton10->text(), "F1-&Open");
+    EXPECT_EQ(t.lblPeso->text(), "Net Weight");
+    // F1 knows its captions in any language
+    t.DBGrid1->setFocus();
+    tecla(t, Qt::Key_F1);
+    EXPECT_TRUE(t.Pesando);
+    EXPECT_EQ(t.SpeedButton10->text(), "F1-C&lose");
+    tecla(t, Qt::Key_F1);
+    EXPECT_FALSE(t.Pesando);
+    {
+        TF_ConfiguraPortaSerial dialogo(t.ComPortLeitor, &t);
+        EXPECT_EQ(dialogo.windowTitle(), "Serial Port Settings");
+        EXPECT_EQ(dialogo.cmbParidade->itemText(1), "Odd");
+    }
+    ui::AplicaIdioma(ui::Portugues);
+    EXPECT_EQ(t.cxRadioGroup1->title(), "Forma Entrada");
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
 }
