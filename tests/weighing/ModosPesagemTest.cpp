@@ -29,6 +29,8 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -694,5 +696,34 @@ TEST_F(ModosPesagem, TheScreenSpeaksSpanishAndEnglishAndItsCommandsStillWork)
     }
     ui::AplicaIdioma(ui::Portugues);
     EXPECT_EQ(t.cxRadioGroup1->title(), "Forma Entrada");
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+}
+
+TEST_F(ModosPesagem, AModeChangeKeepsTheScaleTheOperatorChoseInTheCombo)
+{
+    PortasDeTeste portas(dir.path());
+    ASSERT_TRUE(portas.prontas());
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    sql(QStringLiteral("update korva_pcp.parametro_balanca_item set ip_porta = %1 where id_parametro_balanca_item = 12")
+            .arg(servidor.serverPort()));
+    ui::DialogScript script;
+    TelaModos& t = abre();
+    ASSERT_TRUE(t.ComPortBalanca && t.ComPortBalanca->isOpen()) << "the default scale on COM1";
+    QSerialPort* serial = t.ComPortBalanca;
+    ASSERT_EQ(t.cmbBalanca->count(), 2);
+    t.cmbBalanca->setCurrentIndex(1);
+    emit t.cmbBalanca->activated(1);
+    ASSERT_TRUE(espera([&] { return servidor.hasPendingConnections(); }));
+    EXPECT_EQ(t.ssClientBalanca->state(), QAbstractSocket::ConnectedState);
+    EXPECT_FALSE(serial->isOpen());
+    for (int m : {weighing::feBalanca, weighing::feLeitorBalanca}) {
+        SCOPED_TRACE(m);
+        modo(t, m);
+        EXPECT_EQ(t.parametroPeriferico.balancaComunicacao, "I");
+        EXPECT_EQ(t.ssClientBalanca->state(), QAbstractSocket::ConnectedState);
+        EXPECT_FALSE(serial->isOpen()) << "the default scale is not taken back";
+        EXPECT_EQ(t.cmbBalanca->currentIndex(), 1);
+    }
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
 }
