@@ -391,6 +391,10 @@ public:
     bool OrdemEncerrada() const;
 
     // ---- Product, lot and manual weight (U_PesagemDesossaDetalheProduto.cpp) ------------------
+    // The one place where a product is accepted for the selected order: against the order's raw
+    // materials (sqlBuscaProduto), with its description, mean and minimum weight and tares; a
+    // refusal shows the message and sets v_erro. Also called by the label paths, with or without
+    // a sender. Nested calls (its own focus moves) are ignored.
     void Edit3Exit(QObject* Sender = nullptr);
     void SpeedButton1Click();          // product search (F3 in Edit3)
     void Edit4Exit();
@@ -400,6 +404,8 @@ public:
     QString sqlBuscaProduto(bool FiltroPesquisa);
 
     // ---- Commands whose screens are built by other work -------------------------------------
+    // The keys and toolbar call these; the work that builds each screen fills its body (empty
+    // until then). Tests override them to see the calls.
     virtual void SpeedButton11Click() {}          // F10: reversal of the last weighing
     virtual void btnEstornarEtiquetasClick() {}   // Alt+F10: label reversal dialog
     virtual void IgnoraLeituraConferencia() {}    // the confirmation's check-weighing rule
