@@ -1,7 +1,7 @@
 // Confirmation benchmark: the recording of manual weighings against the private cluster, on a copy
 // of the demo plant (template korva_demo: scripts/db.sh templates).
 //
-//   eval "$(scripts/db.sh env)"; build/bench/confirmacao/bench_confirmacao [seconds] [stations]
+//   eval "$(scripts/db.sh env)"; build/bench/confirmacao/bench_confirmacao [seconds] [stations] [orders]
 //
 // 1. One station, one piece per confirmation, then five pieces: statements per confirmation and
 //    the time of a confirmation (p50, p95). A confirmation is what the recording core runs from the
@@ -9,7 +9,7 @@
 //    weighing consuming a raw-material box read.
 // 2. Many stations (20 by default), each a thread with its own connection, each confirming one
 //    one-piece weighing per second for a fixed time (30 s by default), all on the same order (they
-//    share its numbering lock): first each at its own phase of the second, then all at the same
+//    share its numbering lock; or spread over up to 4 orders): first each at its own phase of the second, then all at the same
 //    instant of every second (the worst case): time of a confirmation (p50, p95, p99, max) and
 //    errors. A confirmation's time includes waiting for the other stations.
 #include "recording/GravacaoPesagem.h"
@@ -35,7 +35,9 @@ using Relogio = std::chrono::steady_clock;
 
 namespace {
 
+// Orders of line 2 (family 4, which the weighed product 2001 belongs to).
 constexpr int kOrdem = 2001;
+constexpr int kOrdens[] = {2001, 2002, 2003, 2004};
 constexpr int kPrimeiraCaixa = 700000;
 
 double ms(Relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -65,12 +67,12 @@ void criaCaixas(testsupport::ScratchDatabase& base, int quantas)
 
 // One station confirming manual weighings of order 2001 (product 2001, family 4, lot 201).
 struct Estacao {
-    Estacao(const QString& nome, const QString& conninfo) : db(nome)
+    Estacao(const QString& nome, const QString& conninfo, int ordem = kOrdem) : db(nome)
     {
         db.setConnectionString(conninfo);
         db.executeScript(QStringLiteral("select pkg_korva.set_empresa(1)"));
         e.formaEntrada = 1;
-        e.id_ordem_producao = kOrdem;
+        e.id_ordem_producao = ordem;
         e.Usuario_conectado = QStringLiteral("OPERADOR");
         e.nomeTerminal = nome.toUpper();
         e.id_parametro_lote = 3;
@@ -108,7 +110,8 @@ struct Estacao {
         c.id_linha_producao = 1;
         c.codigo_almoxarifado = 10;
         e.caixa = c;
-        e.CodBarra = c.numero_caixa;
+        e.CodBarra = c.numero_caixa; // the box read, as the reading leaves the screen
+        e.id_lote_entrada = caixa;
         e.pecas = pecas;
         e.Peso_Gravar = peso;
         e.id_pesagem_desossa = session::ProximoSequencial(QStringLiteral("KORVA_PEC.SQ_PESAGEM_DESOSSA"), db);
@@ -150,10 +153,14 @@ Medida umaEstacao(Estacao& s, int pecas, int vezes, std::atomic<int>& caixa)
 
 void relata(const char* titulo, const Medida& m)
 {
-    const auto [menor, maior] = std::minmax_element(m.instrucoes.begin(), m.instrucoes.end());
-    std::printf("%-34s n=%zu  statements %llu..%llu  p50 %.2f ms  p95 %.2f ms  p99 %.2f ms  max %.2f ms  errors %d\n",
-                titulo, m.tempos.size(), (unsigned long long)(m.instrucoes.empty() ? 0 : *menor),
-                (unsigned long long)(m.instrucoes.empty() ? 0 : *maior), percentil(m.tempos, 50),
+    char instrucoes[64] = "";
+    if (!m.instrucoes.empty()) {
+        const auto [menor, maior] = std::minmax_element(m.instrucoes.begin(), m.instrucoes.end());
+        std::snprintf(instrucoes, sizeof instrucoes, "statements %llu..%llu  ", (unsigned long long)*menor,
+                      (unsigned long long)*maior);
+    }
+    std::printf("%-40s n=%zu  %sp50 %.2f ms  p95 %.2f ms  p99 %.2f ms  max %.2f ms  errors %d\n",
+                titulo, m.tempos.size(), instrucoes, percentil(m.tempos, 50),
                 percentil(m.tempos, 95), percentil(m.tempos, 99),
                 m.tempos.empty() ? 0 : *std::max_element(m.tempos.begin(), m.tempos.end()), m.erros);
     if (!m.primeiroErro.isEmpty())
@@ -212,6 +219,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int segundos = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
     const int estacoes = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
+    const int ordens = argc > 3 ? std::clamp(atoi(argv[3]), 1, 4) : 1;
     const int vezes = 300;
 
     try {
@@ -229,22 +237,23 @@ int main(int argc, char** argv)
 
         std::vector<std::unique_ptr<Estacao>> todas;
         for (int i = 0; i < estacoes; ++i)
-            todas.push_back(std::make_unique<Estacao>(QStringLiteral("Estacao_%1").arg(i + 1), conninfo));
+            todas.push_back(std::make_unique<Estacao>(QStringLiteral("Estacao_%1").arg(i + 1), conninfo,
+                                                      kOrdens[i % ordens]));
         for (const bool alinhadas : {false, true}) {
             const Medida m = variasEstacoes(todas, segundos, alinhadas, caixa);
             char titulo[96];
-            std::snprintf(titulo, sizeof titulo, "%d stations x 1/s, %d s, %s:", estacoes, segundos,
-                          alinhadas ? "same instant" : "own phase");
+            std::snprintf(titulo, sizeof titulo, "%d stations x 1/s, %d s, %d order(s), %s:", estacoes, segundos,
+                          ordens, alinhadas ? "same instant" : "own phase");
             relata(titulo, m);
         }
 
         db::Database verifica(QStringLiteral("Verifica"));
         verifica.setConnectionString(conninfo);
         db::Query q(verifica);
-        q.setSQL(QStringLiteral("select count(*) - count(distinct numero) from korva_pec.pesagem_desossa "
-                                "where id_ordem_producao = %1").arg(kOrdem));
+        q.setSQL(QStringLiteral("select count(*) - count(distinct (id_ordem_producao, numero)) "
+                                "from korva_pec.pesagem_desossa"));
         q.Open();
-        std::printf("repeated weighing numbers of the order: %lld\n", q.Fields(0).AsInteger());
+        std::printf("repeated weighing numbers: %lld\n", q.Fields(0).AsInteger());
         todas.clear();
         verifica.close();
     } catch (const std::exception& x) {

@@ -291,6 +291,33 @@ std::optional<Recusa> gravaPecas(const EntradaGravacao& e, db::Database& db, Res
             sequencial_produto = q.FieldByName(QStringLiteral("sequencial_produto")).AsFloat();
     }
 
+    // The product against the yield family of the piece type, or against the order's family: the
+    // same answer for every piece, asked once before the numbering is locked and applied where the
+    // loop checks it.
+    enum class Familia { NaoVerifica, Rendimento, Ordem };
+    Familia familia = Familia::NaoVerifica;
+    bool familiaAceita = true;
+    if (e.utiliza_rendimento == 1) {
+        db::Query q(db);
+        if (e.formaEntrada == 3 && e.tipo_peca != 0) {
+            familia = Familia::Rendimento;
+            q.setSQL(Q_ParametroRendimento);
+            q.ParamByName(QStringLiteral("tipo_peca")).setInteger(e.tipo_peca);
+            q.ParamByName(QStringLiteral("codigo_produto")).setString(produto);
+        } else if (!e.id_familia.isNull() && e.operacao != QLatin1String("R")
+                   && e.vFormaMovimentacao != QLatin1String("S")
+                   && !(e.caixa && !e.caixa->id_item_tabela_pcp.isNull())) {
+            familia = Familia::Ordem;
+            q.setSQL(Q_Familia);
+            setParam(q, QStringLiteral("ID_FAMILIA"), e.id_familia);
+            q.ParamByName(QStringLiteral("CODIGO_PRODUTO")).setString(produto);
+        }
+        if (familia != Familia::NaoVerifica) {
+            q.Open();
+            familiaAceita = !q.IsEmpty();
+        }
+    }
+
     QuarteioAutomatico local;
     QuarteioAutomatico& qa = e.verificaQuarteioAutomatico ? *e.verificaQuarteioAutomatico : local;
 
@@ -311,15 +338,20 @@ std::optional<Recusa> gravaPecas(const EntradaGravacao& e, db::Database& db, Res
         static const EtiquetaGancheira semEtiqueta;
         const EtiquetaGancheira& rotulo = etq ? *etq : semEtiqueta;
 
-        // 1. An open quarter box of this carcass piece.
-        std::optional<RegistroQuarteio> quarteio =
-            caminhoGancheira
-                ? registroQuarteio(db, rotulo.id_registro_abate, e.tipo_peca, rotulo.banda, rotulo.codbar_etiqueta)
-                : registroQuarteio(db, e.id_registro_abate, e.tipo_peca, e.banda, e.CodBarra);
-
-        // 2.
+        // 2. (first: it decides whether the look-up below can change anything)
         if (!qa.aberto)
             AbreVerificaQuarteioAutomatico(qa, produto, db);
+        const bool quarteioAutomatico = qa.temLinha && qa.quarteio_automatico == 1;
+        const bool podeQuartear = quarteioAutomatico && e.vFormaMovimentacao != QLatin1String("S");
+
+        // 1. An open quarter box of this carcass piece: it gives the box when none is known yet, and
+        // makes an automatic quartering unnecessary; with a box known and no quartering possible its
+        // answer is of no use and it is not asked.
+        std::optional<RegistroQuarteio> quarteio;
+        if (id_lote_entrada == 0 || podeQuartear)
+            quarteio = caminhoGancheira ? registroQuarteio(db, rotulo.id_registro_abate, e.tipo_peca, rotulo.banda,
+                                                           rotulo.codbar_etiqueta)
+                                        : registroQuarteio(db, e.id_registro_abate, e.tipo_peca, e.banda, e.CodBarra);
 
         // 3.
         if (quarteio && id_lote_entrada == 0)
@@ -328,10 +360,9 @@ std::optional<Recusa> gravaPecas(const EntradaGravacao& e, db::Database& db, Res
             id_lote_entrada = e.caixa->id_lote_entrada;
 
         // 4. Automatic quartering.
-        const bool quarteioAutomatico = qa.temLinha && qa.quarteio_automatico == 1;
         double idQuarteio = 0;
         QString numeroCaixaQuarteio;
-        if (!quarteio && quarteioAutomatico && e.vFormaMovimentacao != QLatin1String("S")) {
+        if (!quarteio && podeQuartear) {
             numeroCaixaQuarteio =
                 NumeroCaixaQuarteio(session::ProximoSequencial(QStringLiteral("KORVA_PCP.SQ_NUMERO_CAIXA"), db),
                                     e.formatoNumeroCaixa, e.imprimeEmpresa, e.id_linha_producao);
@@ -519,44 +550,29 @@ std::optional<Recusa> gravaPecas(const EntradaGravacao& e, db::Database& db, Res
 
         // 17. Yield families and the movement date.
         if (e.utiliza_rendimento == 1) {
-            if (e.formaEntrada == 3 && e.tipo_peca != 0) {
-                db::Query q(db);
-                q.setSQL(Q_ParametroRendimento);
-                q.ParamByName(QStringLiteral("tipo_peca")).setInteger(e.tipo_peca);
-                q.ParamByName(QStringLiteral("codigo_produto")).setString(produto);
-                q.Open();
-                if (q.IsEmpty()) {
-                    QString fim;
-                    switch (e.tipo_peca) {
-                    case 1: fim = QStringLiteral(" não pertence a família do Traseiro!. Verifique nos Parâmetros de Rendimento!!"); break;
-                    case 2: fim = QStringLiteral(" não pertence a família da PA!. Verifique nos Parâmetros de Rendimento!!"); break;
-                    case 3: fim = QStringLiteral(" não pertence a família do Dianteiro!. Verifique nos Parâmetros de Rendimento!!"); break;
-                    default: break;
-                    }
-                    // other piece types leave the form's own text
-                    Recusa x = recusaMensagensPesagem(
-                        fim.isEmpty() ? QString()
-                                      : QStringLiteral("O produto ") + e.codigoProduto + QStringLiteral(" - ") + e.descricaoProduto + fim,
-                        14, idPesagem, numero_carcaca, pesoPeca);
-                    x.habilitaEdit6 = true;
-                    return x;
+            if (familia == Familia::Rendimento && !familiaAceita) {
+                QString fim;
+                switch (e.tipo_peca) {
+                case 1: fim = QStringLiteral(" não pertence a família do Traseiro!. Verifique nos Parâmetros de Rendimento!!"); break;
+                case 2: fim = QStringLiteral(" não pertence a família da PA!. Verifique nos Parâmetros de Rendimento!!"); break;
+                case 3: fim = QStringLiteral(" não pertence a família do Dianteiro!. Verifique nos Parâmetros de Rendimento!!"); break;
+                default: break;
                 }
-            } else if (!e.id_familia.isNull() && e.operacao != QLatin1String("R")
-                       && e.vFormaMovimentacao != QLatin1String("S")
-                       && !(e.caixa && !e.caixa->id_item_tabela_pcp.isNull())) {
-                db::Query q(db);
-                q.setSQL(Q_Familia);
-                setParam(q, QStringLiteral("ID_FAMILIA"), e.id_familia);
-                q.ParamByName(QStringLiteral("CODIGO_PRODUTO")).setString(produto);
-                q.Open();
-                if (q.IsEmpty()) {
-                    Recusa x = recusaMensagensPesagem(
-                        QStringLiteral("Produto não permitido porque não pertence à Família ") + e.desc_familia + QStringLiteral("!"),
-                        12, idPesagem, numero_carcaca, pesoPeca);
-                    x.pressionaSpeedButton10 = true;
-                    x.foco = Foco::Edit4;
-                    return x;
-                }
+                // other piece types leave the form's own text
+                Recusa x = recusaMensagensPesagem(
+                    fim.isEmpty() ? QString()
+                                  : QStringLiteral("O produto ") + e.codigoProduto + QStringLiteral(" - ") + e.descricaoProduto + fim,
+                    14, idPesagem, numero_carcaca, pesoPeca);
+                x.habilitaEdit6 = true;
+                return x;
+            }
+            if (familia == Familia::Ordem && !familiaAceita) {
+                Recusa x = recusaMensagensPesagem(
+                    QStringLiteral("Produto não permitido porque não pertence à Família ") + e.desc_familia + QStringLiteral("!"),
+                    12, idPesagem, numero_carcaca, pesoPeca);
+                x.pressionaSpeedButton10 = true;
+                x.foco = Foco::Edit4;
+                return x;
             }
             QDateTime agora = session::DataHoraServidor(db);
             if (!e.hora_inicio_dia.isEmpty() && e.hora_transacao < e.hora_inicio_dia)
