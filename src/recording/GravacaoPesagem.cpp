@@ -706,6 +706,7 @@ ResultadoGravacao GravaPesagem(const EntradaGravacao& e, db::Database& db)
     r.id_pesagem_desossa = e.id_pesagem_desossa;
     std::optional<Recusa> parada;
     QString erro;
+    bool falhou = false;
     bool recusaCaixa = false;
     {
         // The owner of an active transaction commits it; this confirmation is bounded by a savepoint.
@@ -726,6 +727,7 @@ ResultadoGravacao GravaPesagem(const EntradaGravacao& e, db::Database& db)
                     transacao->commit();
             }
         } catch (const db::DbError& x) {
+            falhou = true;
             if (x.sqlState() == kCaixaRecusada) {
                 recusaCaixa = true;
                 erro = x.primary();
@@ -733,10 +735,11 @@ ResultadoGravacao GravaPesagem(const EntradaGravacao& e, db::Database& db)
                 erro = x.primary().isEmpty() ? x.message() : x.primary();
             }
         } catch (const std::exception& x) {
+            falhou = true;
             erro = QString::fromUtf8(x.what());
         }
         // leaving the scope undoes whatever was not committed or released
-        if ((parada || !erro.isEmpty()) && transacao) {
+        if ((parada || falhou) && transacao) {
             try {
                 transacao->rollback();
             } catch (...) {
@@ -750,9 +753,9 @@ ResultadoGravacao GravaPesagem(const EntradaGravacao& e, db::Database& db)
         x.marcaGancheira = true;
         x.limpaLeituraCheckBox2 = true;
         parada = x;
-        erro.clear();
+        falhou = false;
     }
-    if (!parada && erro.isEmpty()) {
+    if (!parada && !falhou) {
         r.situacao = ResultadoGravacao::Situacao::Gravado;
         return r;
     }

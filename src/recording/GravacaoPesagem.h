@@ -153,7 +153,8 @@ struct ResultadoGravacao {
     Recusa parada;                     // Parada: what the screen shows
     QString erro;                      // Erro: the error's message
     QString mensagemErro;              // Erro: the text of the screen's error box
-    double numero_carcaca = 0;         // the order's next weighing number afterwards
+    double numero_carcaca = 0;         // the order's next weighing number afterwards (0 when it
+                                       // could not be read after a failure)
     double id_lote_entrada = 0;        // the screen's id_lote_entrada afterwards
     double id_pesagem_desossa = 0;     // the last weighing identifier used
     bool abriuTransacao = false;       // the recording opened (and ended) its own transaction
