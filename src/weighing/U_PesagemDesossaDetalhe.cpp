@@ -128,7 +128,8 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(QWidget* owner)
       Q_Grf(db::kDataBase),
       Q_RecipienteIndustrial(db::kDataBase),
       Q_ParametoCodigoBarras(db::kDataBase),
-      Q_NumeroPesagem(db::kDataBase)
+      Q_NumeroPesagem(db::kDataBase),
+      Q_LoteEntrada(db::kDataBase)
 {
     setObjectName(QStringLiteral("F_PesagemDesossaDetalhe"));
     resize(1280, 860);

@@ -5,6 +5,8 @@
 #include "db/Query.h"
 #include "devices/ParametrizacaoPeriferico.h"
 #include "devices/RotinaBalanca.h"
+#include "recording/GravacaoPesagem.h"
+#include "recording/Recusa.h"
 #include "ui/C_DetailGrid5.h"
 #include "ui/U_MensagensPesagemDesossa.h"
 
@@ -14,6 +16,8 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -59,6 +63,7 @@ class TPlayerSom;
 //   U_PesagemDesossaDetalheModos.cpp    entry modes, the function keys, the toolbar commands and
 //                                       the small controls beside them
 //   U_PesagemDesossaDetalheProduto.cpp  product and lot entry, their searches, the manual weight
+//   U_PesagemDesossaDetalheConfirma.cpp the confirmation of a weighing, its checks and the box read
 // The arithmetic and decisions without widgets are in RegrasPesagem.h and RegrasModos.h.
 //
 // Ports: every port object (the scale ports of FListaDeBalanca, the scale socket, the reader port)
@@ -137,6 +142,28 @@ public:
     bool erroUSB = false;              // the keyboard-wedge reader must be re-armed
     QString Mensagem;                  // text of the last refusal, for the weighing log
     bool Cancelou = false;             // set by the weighing message form
+    bool erroEtqGancheira = false;     // a refusal came while a hook rack's labels were read
+
+    // ---- What the label reading leaves for the confirmation ---------------------------------
+    // The reading path sets these; the confirmation reads them and records them with the pieces.
+    bool lendo_gancheira = false;      // a hook rack / pallet is being read: its path owns the
+    bool lendo_pallet = false;         // database transaction
+    bool LeuEtiquetaRastreabilidade = false; // a traceability label was read for this weighing
+    bool LeuProdutoCompostoBalanca = false;  // another producer's label with a composite product
+    bool vLendoPalletTendal = false;   // a Tendal pallet is being weighed
+    bool vLendoPalletAgrupadoPorLote = false; // a pallet grouped by lot is being weighed
+    double id_registro_abate = 0;      // slaughter record of the carcass read (0: none)
+    double id_carcaca_pesagem = 0;     // carcass weighing of the label read (0: none)
+    double id_lote_entrada = 0;        // the box read (0: none)
+    double id_endereco_almoxarifado = 0; // storage address of the label read (0: none)
+    double banda = 0;                  // side of the carcass: 1 or 2
+    int tipo_peca = 0;                 // 1 hindquarter, 2 "PA", 3 forequarter, 0 none
+    double minimoMesesCronologia = 0;  // age range of the animal read, in months
+    double maximoMesesCronologia = 0;
+    QString v_mensagens_motivos;       // disqualification reasons of the last carcass refusal
+    // Q_VerificaQuarteioAutomatico: opened by the first confirmation that needs it and kept open
+    // (the label reading and the reversal reopen it with another product).
+    recording::QuarteioAutomatico Q_VerificaQuarteioAutomatico;
 
     // ---- Queries (database "Data_Base") -----------------------------------------------------
     db::Query Q_OrdemProducao;         // started orders of the line and day; current = the order
@@ -158,6 +185,7 @@ public:
     db::Query Q_RecipienteIndustrial;
     db::Query Q_ParametoCodigoBarras;  // barcode layout items (LocalizaParametros)
     db::Query Q_NumeroPesagem;         // highest weighing number of the order
+    db::Query Q_LoteEntrada;           // the box read (AbreLoteEntrada); closed: none
 
     // ---- Controls: header ---------------------------------------------------------------------
     weighing::TGrupoOpcoes* cxRadioGroup1; // "Forma Entrada": 0 Balança, 1 Manual, 2 Leitor, 3 Leitor e Balança
@@ -351,10 +379,42 @@ public:
     // "Peso Confirmado!" for 3000 ms (the confirmation shows it after recording).
     void MostraPesoConfirmado();
 
-    // ---- Built by the confirmation and label-reading work ------------------------------------
-    // The confirmation of a weighing; sender is the scale's packet splitter when a one-packet
-    // scale answered. Nothing yet.
+    // ---- Confirmation of a weighing (U_PesagemDesossaDetalheConfirma.cpp) --------------------
+    // The confirmation: its checks in their fixed order, each refusal with its message, sound and
+    // flags; then the pieces recorded all or nothing (recording::GravaPesagem), the label hooks and
+    // the reset for the next cut. Sender is the scale's packet splitter when a one-packet scale
+    // answered, B_Confirma otherwise. Callers read PermiteGravar, v_erro and erroUSB afterwards.
     virtual void B_ConfirmaClick(QObject* Sender);
+    // Checks of the confirmation; each shows its own message and answers true to go on.
+    bool VerificaProdutoRecepcao(const QString& codigo_produto, const QVariant& id_ordem_producao,
+                                 const QVariant& id_tabela_pcp);
+    bool VerificaFamiliaProduto(const QString& codigo_produto);
+    bool ProdutoSobra();               // the product's line in the order is a leftover line
+    bool VerificaDataAbateCaixa();
+    bool CaixaSemRegistroAbate(const QString& numero_caixa);
+    bool ExigeDataAbateDestino();      // the slaughter dates of box and order must agree
+    // The carcass of the label against the slaughter destinations (recording::ValidaDestinoCarcaca)
+    // with the screen's state; a refusal is shown and sets the flags. True: the carcass may be used.
+    bool ValidaDestinoCarcaca(const QString& lado);
+    // After every confirmation: grids and totals, the order line marked as being weighed (once per
+    // showing), the species, typing and quality combos usable again.
+    void TestaNumeracaoPecas();
+    // Lets pending events run (after each box of a pallet).
+    void LiberaMemoria();
+    // Opens Q_LoteEntrada with a box number of the line's company (the box read).
+    void AbreLoteEntrada(const QString& numero_caixa);
+    // Carries out a refusal of the checks or of the recording: sound, message, flags, focus.
+    void ExecutaRecusa(const recording::Recusa& recusa);
+
+    // ---- Built by the label-reading, pallet and label-printing work --------------------------
+    // The confirmation calls these; the work that builds each fills its body (empty until then).
+    virtual void ConfirmaPalletTendal(const QString& /*codigo*/, double /*peso*/) {}
+    virtual void ConfirmaPalletAgrupadoPorLote(const QString& /*codigo*/, double /*peso*/) {}
+    virtual void ImprimeEtiquetaDestino() {}      // the label of the order's slaughter destination
+    virtual void ImprimeEtiquetaLinha() {}        // the label of the production line
+    // The labels of a hook rack read one by one (the label-reading form's list); none without it.
+    virtual std::optional<std::vector<recording::EtiquetaGancheira>> EtiquetasGancheira() { return std::nullopt; }
+    virtual void LiberaLeituraEtiqueta() {}       // frees the label-reading form, if there is one
     // A label code from the serial reader. Nothing yet.
     virtual void DataPacketLeitorPacket(QObject* Sender, const QString& Str);
 
@@ -408,7 +468,9 @@ public:
     // until then). Tests override them to see the calls.
     virtual void SpeedButton11Click() {}          // F10: reversal of the last weighing
     virtual void btnEstornarEtiquetasClick() {}   // Alt+F10: label reversal dialog
-    virtual void IgnoraLeituraConferencia() {}    // the confirmation's check-weighing rule
+    // The entry mode from the order line's check-weighing and label flags (the confirmation's
+    // module builds it).
+    virtual void IgnoraLeituraConferencia();
     virtual void MostraPacotesGRF() {}            // GRF package form (key 99 of CLAUSULA_IN is ready)
     virtual void MostraEscolhaImpressora() {}     // printer-choice form
     virtual void MostraRetornoMateriaPrima() {}   // the return screen, shown modally
@@ -453,6 +515,15 @@ private:
     QSerialPort* PortaDaLista(const QString& porta);
     void LiberaPortas();
     void RegraProdutoLote(bool trocaDeOrdem);
+    // The confirmation's steps (U_PesagemDesossaDetalheConfirma.cpp).
+    void Confirma(QObject* Sender);
+    void EpilogoConfirmacao();
+    void RegraLeitor();                // erroUSB for a keyboard-wedge reader in the reader modes
+    // The common refusal: error sound, the message at size 27, the reader rule, the rack flag.
+    void RecusaConfirmacao(const QString& texto, bool marcaGancheira = true);
+    recording::EntradaGravacao DadosGravacao(int pecas, double idPesagem);
+    void EncerraGravacao();
+    void PreparaProximaPesagem();
     void PosicionaCombo(QComboBox* combo, db::Query& query);
     void AbreTotais();
     void AbrePrincipal();

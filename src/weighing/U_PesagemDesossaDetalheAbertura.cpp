@@ -1052,9 +1052,7 @@ void TF_PesagemDesossaDetalhe::GravaLog()
     weighing::GravaLogPesagem(Q_OrdemProducao.database(), r);
 }
 
-// ---- Built by the confirmation and label-reading work ----------------------------------------------
-
-void TF_PesagemDesossaDetalhe::B_ConfirmaClick(QObject* /*Sender*/) {}
+// ---- Built by the label-reading work ---------------------------------------------------------------
 
 void TF_PesagemDesossaDetalhe::DataPacketLeitorPacket(QObject* /*Sender*/, const QString& /*Str*/) {}
 

@@ -1,0 +1,1031 @@
+// The weighing screen's confirmation: the checks of a weighing in their fixed order, the pieces
+// recorded all or nothing through the recording core, and the reset for the next cut; with the
+// checks only the confirmation uses and the box read (Q_LoteEntrada).
+#include "U_PesagemDesossaDetalhe.h"
+
+#include "ControlesPesagem.h"
+#include "RegrasModos.h"
+#include "RegrasOrdens.h"
+#include "U_PesagemDesossa.h"
+
+#include "app/Exceptions.h"
+#include "app/NumberFormat.h"
+#include "db/Sql.h"
+#include "devices/ComDataPacket.h"
+#include "devices/Interacao.h"
+#include "devices/Portas.h"
+#include "recording/DestinoCarcaca.h"
+#include "recording/PesoPecas.h"
+#include "session/SessionRoutines.h"
+#include "ui/Dialogs.h"
+#include "ui/NumEdit.h"
+#include "ui/Panel.h"
+#include "ui/U_Mensagem.h"
+#include "ui/U_MensagensPesagemDesossa.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSerialPort>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// ---- Statements of the confirmation ----------------------------------------------------------
+
+// The box read: one stock row of the company by its number, not consumed, not shipped, not tied to
+// a shipment.
+const db::Sql S_LoteEntrada{"weighing.Detalhe.Q_LoteEntrada", {
+    "SELECT l.id_lote_entrada, l.numero_caixa, l.data_producao, l.sequencial_produto, l.peso, l.tipo_movimento,",
+    "       l.especie_movimento, l.id_item_pedido_lote, l.data_validade,",
+    "       CASE WHEN (p.apuracao_quantidade_expedida = 1) THEN l.quantidade ELSE 1 END quantidade,",
+    "       p.apuracao_quantidade_expedida, l.tipo_embalagem, l.tara_total, l.exclui_estoque, l.estorno,",
+    "       l.segunda_via, l.reprocessamento, l.reimpressao, l.producao, l.liberado, l.codigo_almoxarifado,",
+    "       l.id_endereco_almoxarifado, l.id_parametro_lote, l.tara_embalagem, l.tara_caixa, l.id_tabela_pcp,",
+    "       l.id_pallet, l.id_item_recepcao_produto, l.data_etiqueta, l.usuario_criacao, l.id_idioma,",
+    "       l.id_item_tabela_pcp, l.data_impressa, l.id_camara, l.id_lote_anterior, l.cancelado,",
+    "       COALESCE(l.bloqueado, 0) bloqueado, l.data_abate, l.data_congelamento, l.sexo, l.codigo_sif,",
+    "       l.tipo_documento, l.numero_documento, l.id_local_producao, l.data_montagem_pallet,",
+    "       l.id_linha_producao, l.data_cancelamento, l.usuario_cancelamento, l.quarteio, l.expedido,",
+    "       l.id_requisicao_produto_item, l.usuario_conferencia_pallet, l.data_conferencia_pallet,",
+    "       l.id_motivo_estorno, l.id_ordem_venda, l.id_item_lote_devolucao, l.corte_menor, l.desossa,",
+    "       l.item_pedido_lote_armazenagem, l.expedicao, l.quarteio_sem_corte_menor, p.tipo_classificacao,",
+    "       p.codigo_produto, p.descricao desc_produto,",
+    "       CASE WHEN irp.sequencial_produto_origem IS NULL THEN 0 ELSE 1 END produto_composto, q.id_quarteio,",
+    "       COALESCE(pa.desmontar_automatico, 0) desmontar_automatico, pa.id_pallet id_pallet_1,",
+    "       irp.id_recepcao_produto, l.id_rastreio_origem, p.forma_movimentacao, p.movimentacao_producao",
+    "  FROM korva_pcp.lote_entrada l",
+    "  JOIN korva_ven.produto p ON l.sequencial_produto = p.sequencial_produto",
+    "  JOIN korva_mat.almoxarifado a ON l.codigo_almoxarifado = a.codigo_almoxarifado",
+    "  LEFT JOIN korva_pcp.quarteio q ON l.id_lote_entrada = q.id_lote_entrada",
+    "  LEFT JOIN korva_ven.item_recepcao_produto irp ON l.id_item_recepcao_produto = irp.id_item_recepcao_produto",
+    "  LEFT JOIN korva_pcp.pallet pa ON pa.id_pallet = l.id_pallet",
+    " WHERE a.codigo_empresa = :codigo_empresa",
+    "   AND l.numero_caixa = :numero_caixa",
+    "   AND l.cancelado = 0",
+    "   AND l.expedido = 0",
+    "   AND l.id_item_pedido_lote IS NULL",
+    " ORDER BY l.expedido, l.id_lote_entrada DESC"}};
+
+const db::Sql S_TabelaPcp{"weighing.Detalhe.Q_TabelaPcp", {
+    "select /*PRG #5107*/ situacao ",
+    "  from korva_pcp.tabela_pcp ",
+    "where id_tabela_pcp = :id_tabela_pcp"}};
+
+// Lots the user may use for the species and the order's family.
+const db::Sql S_Lote{"weighing.Detalhe.Q_Lote", {
+    "SELECT /*PRG #5107*/ l.numero_lote, l.descricao, l.codigo_empresa, l.origem, l.operacao,",
+    "       COUNT(1) over() as quantidade",
+    "  FROM korva_pcp.parametro_lote l, korva.config_korva c",
+    " WHERE l.codigo_empresa = :codigo_empresa",
+    "   AND EXISTS (SELECT 1 FROM korva_pcp.parametro_lote_usuario u",
+    "                WHERE u.Id_Parametro_Lote = l.Id_Parametro_Lote AND u.usuario LIKE :usuario)",
+    "   AND EXISTS (SELECT 1 FROM korva_pcp.parametro_lote_especie e",
+    "                WHERE e.Id_Parametro_Lote = l.Id_Parametro_Lote AND e.Id_Especie_Gado = :id_especie_gado)",
+    "   AND l.id_parametro_lote = CASE WHEN :id_parametro_lote::numeric = 0 THEN l.id_parametro_lote",
+    "                                  ELSE :id_parametro_lote END",
+    "   AND ((c.utiliza_rendimento = 1",
+    "         AND EXISTS (SELECT 1 FROM korva_pcp.familia_lote f",
+    "                      WHERE f.id_parametro_lote = l.id_parametro_lote AND f.id_familia = :id_familia))",
+    "        OR c.utiliza_rendimento = 0)"}};
+
+const db::Sql S_PesoBruto{"weighing.Detalhe.Q_PesoBruto", {
+    " SELECT /*PRG #5107*/ PESO_BRUTO",
+    "   FROM KORVA_VEN.PRODUTO",
+    "  WHERE CODIGO_PRODUTO = :PRODUTO"}};
+
+const db::Sql S_RecepcoesDaOrdem{"weighing.Detalhe.VerificaProdutoRecepcao.Ordem", {
+    " SELECT /*PRG #5107*/ lmp.id_recepcao_produto, lmp.sif ",
+    "   FROM korva_pcp.ordem_producao lmp ",
+    "       ,korva_pcp.tabela_pcp op ",
+    "  WHERE op.id_tabela_pcp = lmp.id_tabela_pcp ",
+    "    AND lmp.id_recepcao_produto IS NOT NULL ",
+    "    and lmp.id_ordem_producao = :id_ordem_producao ",
+    "    AND op.id_tabela_pcp = :id_tabela_pcp "}};
+
+const db::Sql S_ProdutoRecepcionado{"weighing.Detalhe.VerificaProdutoRecepcao.Produto", {
+    " SELECT /*PRG #5107*/ 1 existe ",
+    "   FROM korva_ven.item_recepcao_material i",
+    "       ,korva_ven.produto p",
+    "       ,korva.clausula_in c ",
+    " WHERE p.codigo_material = i.codigo_material ",
+    "   AND i.id_recepcao_produto = c.numero ",
+    "   AND p.codigo_produto = :codigo_produto ",
+    "   AND c.chave = 3 ",
+    " UNION ALL ",
+    " SELECT /*PRG #5107*/ 1 existe ",
+    "   FROM korva_ven.item_recepcao_produto irp ",
+    "       ,korva_ven.produto p ",
+    "       ,korva.clausula_in c ",
+    " WHERE p.sequencial_produto =irp.sequencial_produto ",
+    "   AND irp.id_recepcao_produto = c.numero ",
+    "   AND p.codigo_produto = :codigo_produto ",
+    "   AND c.chave = 3 "}};
+
+// The product in the order's family (the family as a parameter).
+const db::Sql S_FamiliaProduto{"weighing.Detalhe.VerificaFamiliaProduto", {
+    "Select /*PRG #5107*/ p.sequencial_produto, p.descricao, p.codigo_produto, p.tara_carretilha, p.tara_gancheira, p.apuracao_quantidade_expedida from korva_ven.produto p ",
+    " Where p.codigo_produto = :codigo_produto ",
+    " and EXISTS (SELECT 1 FROM KORVA_PCP.FAMILIA_MATERIA_PRIMA F WHERE F.ID_FAMILIA = :id_familia AND F.CODIGO_MATERIAL = P.CODIGO_MATERIAL)"}};
+
+const db::Sql S_ProdutoSobra{"weighing.Detalhe.ProdutoSobra", {
+    "SELECT op.sobra",
+    "  FROM korva_pcp.ordem_producao op,",
+    "       korva_ven.produto p",
+    " WHERE op.sequencial_produto = p.sequencial_produto",
+    "   AND op.id_tabela_pcp      = :ID_TABELA_PCP",
+    "   AND p.codigo_produto      = :CODIGO_PRODUTO"}};
+
+const db::Sql S_CaixaSemRegistroAbate{"weighing.Detalhe.CaixaSemRegistroAbate", {
+    " select 1 existe",
+    "   from korva_pcp.quarteio q ",
+    "       ,korva_pcp.lote_entrada l ",
+    " where l.id_lote_entrada = q.id_lote_entrada ",
+    "   and q.id_registro_abate is not null ",
+    "   and l.numero_caixa = :numero_caixa "}};
+
+const db::Sql S_DestinoMercadoInterno{"weighing.Detalhe.ExigeDataAbateDestino", {
+    " select d.data_abate ",
+    "   from korva_pec.destino_abate d ",
+    "  where d.mercado_interno = 1 ",
+    "    and d.tipo_destino = 'D' "}};
+
+const db::Sql S_IgnoraLeituraConferencia{"weighing.Detalhe.IgnoraLeituraConferencia", {
+    "SELECT op.ignora_pesagem_conferencia,         ",
+    "       op.ignora_leitura_etiqueta             ",
+    "  FROM korva_pcp.ordem_producao op,           ",
+    "       korva_ven.produto p                    ",
+    " WHERE op.sequencial_produto = p.sequencial_produto",
+    "   AND op.id_tabela_pcp      = :ID_TABELA_PCP ",
+    "   AND p.codigo_produto      = :CODIGO_PRODUTO"}};
+
+const db::Sql S_AtualizaOrdemProducao{"weighing.Detalhe.Q_AtualizaOrdemProducao", {
+    "UPDATE /*PRG #5107*/ KORVA_PCP.ORDEM_PRODUCAO",
+    "   SET SITUACAO = :SITUACAO",
+    " WHERE ID_ORDEM_PRODUCAO = :ID_ORDEM_PRODUCAO"}};
+
+// ---- Small helpers ------------------------------------------------------------------------------
+
+double num(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return 0;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? d : 0;
+}
+
+QVariant campo(db::Query& q, const QString& nome)
+{
+    if (!q.Active() || q.IsEmpty())
+        return {};
+    const db::Field* f = q.FindField(nome);
+    return f ? f->AsVariant() : QVariant();
+}
+
+void bindNumero(db::Param& p, const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        p.setNull(db::ParamType::Float);
+    else
+        p.setFloat(num(v));
+}
+
+// A product code typed by the operator, compared as a number on the server: a text that is no
+// number matches nothing (NULL) instead of failing the statement.
+void bindCodigo(db::Param& p, const QString& codigo)
+{
+    bool ok = false;
+    const double v = codigo.trimmed().toDouble(&ok);
+    if (ok)
+        p.setFloat(v);
+    else
+        p.setNull(db::ParamType::Float);
+}
+
+bool podeFocar(QWidget* w) { return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
+
+void foca(QWidget* w)
+{
+    if (podeFocar(w))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+bool modoLeitor(int modo) { return modo == weighing::feLeitor || modo == weighing::feLeitorBalanca; }
+
+// A date of the database as the operator reads it: the day, and the time when it has one.
+QString textoData(const QVariant& v)
+{
+    const QDateTime d = v.toDateTime();
+    if (!d.isValid())
+        return v.toString();
+    return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yyyy"))
+                                   : d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
+// The message form in panel mode at the font size, only Ok visible.
+void MostraMensagemPainel(QWidget* dono, const QString& texto, int tamanhoFonte)
+{
+    std::unique_ptr<TF_Mensagem> msg(new TF_Mensagem(dono));
+    F_Mensagem = msg.get();
+    QFont f = msg->Panel1->font();
+    f.setPointSize(tamanhoFonte);
+    msg->Panel1->setFont(f);
+    msg->Panel1->setCaption(texto);
+    msg->SpeedButton1->setVisible(true);
+    msg->SpeedButton2->setVisible(false);
+    msg->SpeedButton3->setVisible(false);
+    ui::ExecModal(*msg);
+}
+
+} // namespace
+
+// ---- The box read --------------------------------------------------------------------------------
+
+void TF_PesagemDesossaDetalhe::AbreLoteEntrada(const QString& numero_caixa)
+{
+    Q_LoteEntrada.Close();
+    Q_LoteEntrada.setSQL(S_LoteEntrada);
+    bindNumero(Q_LoteEntrada.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
+    Q_LoteEntrada.ParamByName(QStringLiteral("numero_caixa")).setString(numero_caixa);
+    Q_LoteEntrada.Open();
+}
+
+// ---- Refusals ----------------------------------------------------------------------------------------
+
+void TF_PesagemDesossaDetalhe::RegraLeitor()
+{
+    if (CheckBox2->isChecked() && modoLeitor(FormaEntrada()) && parametroPeriferico.TipoLeitor == u"L")
+        erroUSB = true;
+}
+
+void TF_PesagemDesossaDetalhe::RecusaConfirmacao(const QString& texto, bool marcaGancheira)
+{
+    recording::Recusa r;
+    r.mensagem = texto;
+    r.tamanhoFonte = 27;
+    r.som = true;
+    r.regraLeitor = true;
+    r.marcaGancheira = marcaGancheira;
+    ExecutaRecusa(r);
+}
+
+void TF_PesagemDesossaDetalhe::ExecutaRecusa(const recording::Recusa& r)
+{
+    using recording::FormaMensagem;
+    using recording::Foco;
+    const auto regras = [&] {
+        if (r.regraLeitor) {
+            RegraLeitor();
+            if (r.habilitaEdit6) {
+                Edit6->setEnabled(true);
+                foca(Edit6);
+            }
+        }
+        if (r.marcaGancheira && lendo_gancheira)
+            erroEtqGancheira = true;
+    };
+    if (r.pressionaSpeedButton10)
+        SpeedButton10Click();
+    if (r.foco == Foco::Edit4)
+        foca(Edit4);
+    if (r.forma == FormaMensagem::MensagensPesagem) {
+        std::unique_ptr<TF_MensagensPesagemDesossa> form(new TF_MensagensPesagemDesossa(this, *this));
+        QFont f = form->Label1->font();
+        f.setPointSize(r.tamanhoFonte);
+        form->Label1->setFont(f);
+        if (!r.mensagem.isEmpty())
+            form->Label1->setText(ui::WithLineBreaks(r.mensagem));
+        form->B_Continuar->setVisible(false);
+        Mensagem = r.textoLog.left(250);
+        if (r.som)
+            TocarSom(1);
+        regras();
+        ui::ExecModal(*form);
+    } else {
+        if (r.som)
+            TocarSom(1);
+        if (r.forma == FormaMensagem::Painel)
+            MostraMensagemPainel(this, r.mensagem, r.tamanhoFonte);
+        else
+            MostraMensagem(r.mensagem, r.tamanhoFonte); // lines mode, only its Ok
+        regras();
+    }
+    v_erro = true;
+    if (r.limpaLeituraCheckBox2 && CheckBox2->isChecked()) {
+        Edit6->setEnabled(true);
+        Edit6->clear();
+        CodBarra.clear();
+        foca(Edit6);
+    }
+    switch (r.foco) {
+    case Foco::TaraGancheira: foca(edtTaraGancheira); break;
+    case Foco::TaraCarretilha: foca(NumEdit1); break;
+    case Foco::Edit6: foca(Edit6); break;
+    case Foco::Edit4:
+    case Foco::Nenhum: break;
+    }
+}
+
+// ---- The confirmation ----------------------------------------------------------------------------
+
+void TF_PesagemDesossaDetalhe::B_ConfirmaClick(QObject* Sender)
+{
+    try {
+        Confirma(Sender);
+    } catch (...) {
+        // the epilogue runs also when a check's database error leaves the handler
+        try {
+            EpilogoConfirmacao();
+        } catch (...) {
+        }
+        throw;
+    }
+    EpilogoConfirmacao();
+}
+
+void TF_PesagemDesossaDetalhe::EpilogoConfirmacao()
+{
+    if (parametroPeriferico.protocoloBalancaPrix == 1 && (v_erro || erroUSB)) {
+        // the one-packet scale gets time before the next weighing is accepted
+        devices::EsperaAtual().aguarda(3000);
+        B_Confirma->setEnabled(true);
+        Pesando = true;
+        lblAguardandoPesagem->setVisible(true);
+    }
+    if (modoLeitor(FormaEntrada()) && parametroPeriferico.TipoLeitor == u"L") {
+        erroUSB = true;
+        Edit6->setEnabled(true);
+        foca(Edit6);
+    }
+}
+
+void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
+{
+    const int modo = FormaEntrada();
+    const bool prix = parametroPeriferico.protocoloBalancaPrix == 1;
+    QObject* const balanca = ComDataPacketBalanca;
+    const auto ultimoCodigo = [this] { vUltimoCodigoBarraConfirmado = CodBarra; };
+    // v_erro tells the callers whether this confirmation was refused (a refusal of an earlier one
+    // would otherwise hold every later one of a one-packet scale for its pause)
+    v_erro = false;
+
+    // 1. a confirmation is operator activity for the production-stop control
+    if (!pnlParar->isHidden())
+        QCoreApplication::postEvent(this, new QEvent(QEvent::Type(QEvent::User + 1)));
+
+    // 2. a one-packet scale: the click asks the scale for the weight, its answer confirms
+    if (prix && Sender != balanca) {
+        if (!LegendaAbrir()) {
+            Nova_Pesagem = true;
+            Pesando = false;
+            devices::EnviaComandoPrix(ComPortBalanca, parametroPeriferico);
+        } else {
+            RecusaConfirmacao(QStringLiteral("É Necessário abrir a pesagem! "));
+        }
+        return;
+    }
+    if (prix) {
+        lblAguardandoPesagem->setVisible(false);
+        devices::EsperaAtual().processaEventos();
+    }
+
+    // 3. a lot of raw material tied to a reception takes only the received products
+    if (!VerificaProdutoRecepcao(Edit3->text(), CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")),
+                                 CampoOrdem(QStringLiteral("ID_TABELA_PCP")))) {
+        ultimoCodigo();
+        return;
+    }
+    // 4.
+    PermiteGravar = true;
+    // 5.
+    if (!VerificaFamiliaProduto(Edit3->text())) {
+        RegraLeitor();
+        v_erro = true;
+        return;
+    }
+    // 6. the order is concluded
+    const QVariant tabela = CampoOrdemLista(QStringLiteral("ID_TABELA_PCP"));
+    if (!tabela.isNull()) {
+        db::Query q(Q_OrdemProducao.database());
+        q.setSQL(S_TabelaPcp);
+        bindNumero(q.ParamByName(QStringLiteral("id_tabela_pcp")), tabela);
+        q.Open();
+        if (!q.IsEmpty() && q.FieldByName(QStringLiteral("SITUACAO")).AsString() == u"C") {
+            RecusaConfirmacao(QStringLiteral("Operação não Permitida! Ordem de Produção já conclúida! "));
+            return;
+        }
+    }
+    // 7. the label first
+    if ((podeFocar(Edit6) || !leitor_usb) && Edit6->text().trimmed().isEmpty() && !Panel_Etiqueta->isHidden()) {
+        RecusaConfirmacao(
+            QStringLiteral("Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! "));
+        return;
+    }
+    // 8. a Tendal pallet
+    if (vLendoPalletTendal) {
+        ConfirmaPalletTendal(Edit6->text(), Peso_Gravar);
+        return;
+    }
+    // 9. - 11.
+    if (!LeuEtiquetaRastreabilidade && !LeuProdutoCompostoBalanca && !vLendoPalletAgrupadoPorLote
+        && modo == weighing::feLeitorBalanca && num(campo(Q_Parametros, QStringLiteral("UTILIZA_QUEBRA_FRIO_DESOSSA"))) == 0) {
+        RecusaConfirmacao(QStringLiteral("É necessário informar o codigo de barras de rastreabilidade para a forma entrada Leitor/Balança!"),
+                          false);
+        return;
+    }
+    if (LeuProdutoCompostoBalanca && modo != weighing::feLeitorBalanca) {
+        RecusaConfirmacao(QStringLiteral("É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com produto composto!"));
+        return;
+    }
+    if (Edit3->text().trimmed().isEmpty()) {
+        RecusaConfirmacao(QStringLiteral("É necessário informar o produto!"), false);
+        return;
+    }
+    // 12.
+    if (!B_Confirma->isEnabled()) {
+        ultimoCodigo();
+        return;
+    }
+    // 13. no entry mode chosen
+    if (modo < weighing::feBalanca || modo > weighing::feLeitorBalanca) {
+        TocarSom(1);
+        MostraMensagem(QStringLiteral("Informe a \"Forma de Entrada\" para continuar !"), 20);
+        v_erro = true;
+        return;
+    }
+    // 14. - 15. the carcass and the box read
+    if (modoLeitor(modo)) {
+        if (!ValidaDestinoCarcaca(db::numberText(banda))) {
+            v_erro = true;
+            return;
+        }
+        if (!VerificaDataAbateCaixa()) {
+            v_erro = true;
+            return;
+        }
+    }
+    // 16. the typed weight
+    Mensagem.clear();
+    if (modo == weighing::feManual || modo == weighing::feLeitor || ChkPesagemManual->isChecked())
+        Peso_Gravar = Edit2->Value();
+    // 17. pieces
+    int n = 1;
+    if (cbGancheira->isChecked())
+        n = SpinGancheira->value();
+    else if (modo == weighing::feManual && !pnlQtdManual->isHidden())
+        n = nEdtQtdManual->Value() <= 0 ? 1 : int(std::trunc(nEdtQtdManual->Value()));
+    // a fraction below one piece (0.5) still weighs one piece, never zero
+    n = std::max(1, n);
+    // 18. the order has no piece of the product left
+    const QString origem = CampoOrdemLista(QStringLiteral("ORIGEM")).toString();
+    const bool esgotado = (num(campo(Q_Total, QStringLiteral("QTDE_RESTANTE_PRODUTO"))) < n && origem != u"I")
+                          || (num(campo(Q_Total, QStringLiteral("RESTANTES"))) <= 0 && origem == u"I");
+    if (esgotado
+        && (num(campo(Q_Parametros, QStringLiteral("EXIGE_PRODUTO_MATERIA_PRIMA_OP"))) == 1 || versaoControleEstoque == 2)) {
+        MostraMensagem(QStringLiteral("Operação não Permitida! Quantidade de peças esgotada! "), 27);
+        if (lendo_gancheira) {
+            erroEtqGancheira = true;
+            Edit6->setEnabled(true);
+            Edit6->clear();
+            CodBarra.clear();
+            foca(Edit6);
+        }
+        Pesando = false;
+        erroUSB = true;
+        v_erro = true;
+        return;
+    }
+    // 19. a pallet grouped by lot
+    if (vLendoPalletAgrupadoPorLote) {
+        if (ChkPesagemManual->isChecked())
+            Peso_Gravar = Edit2->Value();
+        ConfirmaPalletAgrupadoPorLote(Edit6->text(), Peso_Gravar);
+        Edit6->clear();
+        if (CheckBox2->isChecked() && modo == weighing::feLeitorBalanca && parametroPeriferico.TipoLeitor == u"L")
+            leitor_usb = true;
+        if (!Panel_Etiqueta->isHidden())
+            foca(Edit6);
+        return;
+    }
+    // 20. the weight of each piece, to the gram
+    const double w = recording::PesoPorPeca(Peso_Gravar, n);
+    // 21.
+    if (Lista().parametro_balanca && arquivo_balanca.isEmpty()) {
+        nPeso1 = 0;
+        nPeso2 = 0;
+        nPeso3 = 0;
+    }
+    // 22. the lot
+    const auto logPeca = [&](double id) {
+        return QStringLiteral(" ID_PESAGEM: ") + db::numberText(id) + QStringLiteral(" NÚMERO: ")
+               + db::numberText(numero_carcaca) + QStringLiteral(" PESO: ") + db::numberText(w) + QStringLiteral(" ");
+    };
+    if (utiliza_rendimento == 1 && origem != u"T") {
+        const auto recusaLote = [&](const QString& texto, int tamanho) {
+            recording::Recusa r;
+            r.mensagem = texto;
+            r.tamanhoFonte = tamanho;
+            r.forma = recording::FormaMensagem::MensagensPesagem;
+            r.som = true;
+            r.regraLeitor = true;
+            r.marcaGancheira = true;
+            r.pressionaSpeedButton10 = true;
+            r.foco = recording::Foco::Edit4;
+            r.textoLog = logPeca(0);
+            ExecutaRecusa(r);
+        };
+        if (Edit4->text().trimmed().isEmpty()) {
+            recusaLote(QStringLiteral("É necessário informar o Lote!!!"), 20);
+            return;
+        }
+        db::Query lote(Q_OrdemProducao.database());
+        lote.setSQL(S_Lote);
+        bindNumero(lote.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
+        bindNumero(lote.ParamByName(QStringLiteral("id_especie_gado")), campo(Q_Especie, QStringLiteral("ID_ESPECIE_GADO")));
+        lote.ParamByName(QStringLiteral("id_parametro_lote")).setFloat(id_parametro_lote);
+        // the session's user, as read when the screen was shown
+        lote.ParamByName(QStringLiteral("usuario")).setString(Usuario_conectado);
+        bindNumero(lote.ParamByName(QStringLiteral("id_familia")), CampoOrdemLista(QStringLiteral("ID_FAMILIA")));
+        lote.Open();
+        if (lote.IsEmpty()) {
+            recusaLote(QStringLiteral("Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. Checar Cadastro de Lote!!!"), 12);
+            return;
+        }
+        if (modo != weighing::feLeitor && Q_LoteEntrada.Active()) {
+            Q_LoteEntrada.Close();
+            Q_LoteEntrada.Open();
+        }
+    }
+    // 23. the weight window of the product
+    {
+        db::Query q(Q_OrdemProducao.database());
+        q.setSQL(S_PesoBruto);
+        bindCodigo(q.ParamByName(QStringLiteral("PRODUTO")), Edit3->text());
+        q.Open();
+        PesoMedioProduto = q.IsEmpty() ? 0 : num(q.FieldByName(QStringLiteral("PESO_BRUTO")).AsVariant());
+    }
+    PesoMinimo = num(campo(Q_Parametros, QStringLiteral("LIMITE_PESO_MINIMO"))) * PesoMedioProduto / 100;
+    PesoMinimoBalanca = PesoMinimo;
+    const double pesoMaximo =
+        PesoMedioProduto + num(campo(Q_Parametros, QStringLiteral("LIMITE_PESO_MAXIMO"))) * PesoMedioProduto / 100;
+    // 24. the weighing's identifier (a refused weight consumes one)
+    const double idPesagem = session::ProximoSequencial(QStringLiteral("KORVA_PEC.SQ_PESAGEM_DESOSSA"), Q_OrdemProducao.database());
+    // 25. the weight window, for weights from the scale of a single piece
+    if ((modo == weighing::feBalanca || modo == weighing::feLeitorBalanca)
+        && !(cbGancheira->isChecked() && SpinGancheira->value() != 1)) {
+        if (w < PesoMinimo || w > pesoMaximo) {
+            SpeedButton10Click();
+            std::unique_ptr<TF_MensagensPesagemDesossa> form(new TF_MensagensPesagemDesossa(this, *this));
+            QFont f = form->Label1->font();
+            f.setPointSize(16);
+            form->Label1->setFont(f);
+            const QString mascara = QStringLiteral("##,##0.00");
+            if (w < PesoMinimo)
+                form->Label1->setText(QStringLiteral("Peso Inválido !!! ") + korva::app::FormatFloat(mascara, w)
+                                      + QStringLiteral(" abaixo do peso mínimo ") + korva::app::FormatFloat(mascara, PesoMinimo));
+            else if (w > pesoMaximo)
+                form->Label1->setText(QStringLiteral("Peso Inválido !!! ") + korva::app::FormatFloat(mascara, w)
+                                      + QStringLiteral(" acima do peso máximo ") + korva::app::FormatFloat(mascara, pesoMaximo));
+            else
+                form->Label1->setText(QStringLiteral("Peso Inválido !!!"));
+            form->B_Continuar->setVisible(false);
+            Mensagem = (QStringLiteral("PESO INVÁLIDO - ID_PESAGEM: ") + db::numberText(idPesagem)
+                        + QStringLiteral(" NÚMERO: ") + db::numberText(numero_carcaca) + QStringLiteral(" PESO: ")
+                        + db::numberText(w) + QStringLiteral(" "))
+                           .left(250);
+            TocarSom(1);
+            v_erro = true;
+            RegraLeitor();
+            ui::ExecModal(*form);
+            PermiteGravar = !Cancelou;
+        } else {
+            PermiteGravar = true;
+        }
+    } else {
+        PermiteGravar = true;
+    }
+
+    // 26. nothing to record: a new number and the next cut (35: also after a refused weight)
+    if ((!Nova_Pesagem && !ChkPesagemManual->isChecked()) || !PermiteGravar || w <= 0) {
+        AtualizaNumeroCarcaca();
+        PreparaProximaPesagem();
+        ultimoCodigo();
+        return;
+    }
+
+    // 27. the recording; the weighing cannot be confirmed twice meanwhile
+    Nova_Pesagem = false;
+    B_Confirma->setEnabled(ChkPesagemManual->isChecked() || prix);
+    devices::EsperaAtual().processaEventos();
+
+    // 28. - 29. every piece in one transaction (under a savepoint of the reading path's, when a
+    // rack or pallet being read owns one): a stop or an error leaves nothing behind
+    const recording::ResultadoGravacao r = recording::GravaPesagem(DadosGravacao(n, idPesagem), Q_OrdemProducao.database());
+    id_lote_entrada = r.id_lote_entrada;
+    if (r.numero_carcaca > 0)
+        numero_carcaca = r.numero_carcaca;
+    else
+        AtualizaNumeroCarcaca();
+
+    using Situacao = recording::ResultadoGravacao::Situacao;
+    if (r.situacao == Situacao::Gravado) {
+        // 30. after the last piece (recorded and committed: a failure here undoes nothing)
+        try {
+            MostraPesoConfirmado();
+            if (!pnlMensagem->isHidden())
+                pnlMensagem->setVisible(false);
+            Q_VerificaDestino.Close();
+            bindNumero(Q_VerificaDestino.ParamByName(QStringLiteral("id_ordem_producao")),
+                       CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+            Q_VerificaDestino.Open();
+            if (num(campo(Q_VerificaDestino, QStringLiteral("IMPRIME_ETIQUETA"))) == 1)
+                ImprimeEtiquetaDestino();
+            if (num(CampoLinha(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA"))) == 1)
+                ImprimeEtiquetaLinha();
+        } catch (const korva::app::SilentAbort&) {
+        } catch (const std::exception& x) {
+            ui::ShowError(QString::fromUtf8(x.what()));
+        }
+    } else if (r.situacao == Situacao::Parada) {
+        // a per-piece stop: its message; the lot's silent abort also the error box
+        ExecutaRecusa(r.parada);
+        if (!r.parada.abortaSilencioso) {
+            EncerraGravacao();
+            return;
+        }
+        ui::ShowError(r.mensagemErro);
+    } else {
+        // 31. the recording was undone
+        ui::ShowError(r.mensagemErro);
+    }
+    // 32. - 36.
+    EncerraGravacao();
+    PreparaProximaPesagem();
+    ultimoCodigo();
+}
+
+// Everything the per-piece recording reads from the screen, the order list and the rack's labels.
+recording::EntradaGravacao TF_PesagemDesossaDetalhe::DadosGravacao(int pecas, double idPesagem)
+{
+    TF_PesagemDesossa& lista = Lista();
+    recording::EntradaGravacao e;
+    e.pecas = pecas;
+    e.Peso_Gravar = Peso_Gravar;
+    e.id_pesagem_desossa = idPesagem;
+    e.lendo_gancheira = lendo_gancheira;
+    e.lendo_pallet = lendo_pallet;
+
+    e.formaEntrada = FormaEntrada();
+    e.id_ordem_producao = num(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    e.id_registro_abate = id_registro_abate;
+    e.id_carcaca_pesagem = id_carcaca_pesagem;
+    e.id_lote_entrada = id_lote_entrada;
+    e.id_endereco_almoxarifado = id_endereco_almoxarifado;
+    e.banda = banda;
+    e.tipo_peca = tipo_peca;
+    e.CodBarra = CodBarra;
+    e.vFormaMovimentacao = vFormaMovimentacao;
+    e.LeuProdutoCompostoBalanca = LeuProdutoCompostoBalanca;
+    e.Usuario_conectado = Usuario_conectado;
+    e.nomeTerminal = nomeTerminal;
+    e.id_parametro_lote = id_parametro_lote;
+    e.utiliza_rendimento = utiliza_rendimento;
+    e.tara_carretilha_produto = tara_carretilha_produto;
+    e.tara_gancheira_produto = tara_gancheira_produto;
+    e.vTaraTotalVara = vTaraTotalVara;
+    e.id_tabela_pcp_tendal = id_tabela_pcp_tendal;
+    e.verificaQuarteioAutomatico = &Q_VerificaQuarteioAutomatico;
+
+    e.codigoProduto = Edit3->text();
+    e.etiqueta = Edit6->text();
+    e.descricaoProduto = Label13->text();
+    e.taraMostrada = Label19->text();
+    e.taraCarretilha = NumEdit1->Value();
+    e.taraGancheira = edtTaraGancheira->Value();
+    e.taraBalancim = edtTaraBalancim->Value();
+    e.varas = edtVaras->Value();
+    e.pecasGancheira = SpinGancheira->value();
+    e.dadosEspecieVisivel = !pnlDadosEspecie->isHidden();
+    e.id_qualidade_carcaca = campo(Q_QualidadeCarcaca, QStringLiteral("ID_QUALIDADE_CARCACA"));
+    e.id_tipificacao_gado = campo(Q_SiglaTipificacao, QStringLiteral("ID_TIPIFICACAO_GADO"));
+    e.id_especie_gado = campo(Q_Especie, QStringLiteral("ID_ESPECIE_GADO"));
+    if (DBLookupComboBox4->currentIndex() >= 0 && !DBLookupComboBox4->currentText().isEmpty())
+        e.enderecoCombo = DBLookupComboBox4->currentData();
+    e.recipienteVisivel = !pnlRecipienteIndustrial->isHidden();
+    if (Q_RecipienteIndustrial.Active() && !Q_RecipienteIndustrial.IsEmpty())
+        e.recipiente = std::make_pair(campo(Q_RecipienteIndustrial, QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")),
+                                      campo(Q_RecipienteIndustrial, QStringLiteral("PESO")));
+    e.formatoNumeroCaixa = campo(Q_ParametroNumeroEtiqueta, QStringLiteral("FORMATO_NUMERO_CAIXA")).toString();
+    e.imprimeEmpresa = int(num(campo(Q_ParametroNumeroEtiqueta, QStringLiteral("IMPRIME_EMPRESA"))));
+    e.sif = campo(Q_ParametroNumeroEtiqueta, QStringLiteral("SIF"));
+    e.hora_inicio_dia = campo(Q_Parametros, QStringLiteral("HORA_INICIO_DIA")).toString();
+    e.hora_transacao = campo(Q_Parametros, QStringLiteral("HORA_TRANSACAO")).toString();
+    e.tipo_mov_quarteio_entrada = campo(Q_Parametros, QStringLiteral("TIPO_MOV_QUARTEIO_ENTRADA"));
+    e.especie_relacionada_quarteio = campo(Q_Parametros, QStringLiteral("ESPECIE_RELACIONADA_QUARTEIO"));
+    if (Q_LoteEntrada.Active() && !Q_LoteEntrada.IsEmpty()) {
+        const auto c = [this](const char* nome) { return campo(Q_LoteEntrada, QLatin1String(nome)); };
+        recording::CaixaLida caixa;
+        caixa.id_lote_entrada = num(c("ID_LOTE_ENTRADA"));
+        caixa.numero_caixa = c("NUMERO_CAIXA").toString();
+        caixa.especie_movimento = c("ESPECIE_MOVIMENTO").toString();
+        caixa.tipo_movimento = c("TIPO_MOVIMENTO");
+        caixa.peso = c("PESO");
+        caixa.id_parametro_lote = c("ID_PARAMETRO_LOTE");
+        caixa.quantidade = c("QUANTIDADE");
+        caixa.id_linha_producao = c("ID_LINHA_PRODUCAO");
+        caixa.codigo_almoxarifado = c("CODIGO_ALMOXARIFADO");
+        caixa.id_item_tabela_pcp = c("ID_ITEM_TABELA_PCP");
+        e.caixa = caixa;
+    }
+
+    e.dataProducao = lista.AdrockDateTimeEdit1->date();
+    e.usandoLocalProducao = lista.UsandoLocalProducao;
+    e.localProducao = lista.LocalProducao;
+    e.id_linha_producao = num(CampoLinha(QStringLiteral("ID_LINHA_PRODUCAO")));
+    e.codigo_almoxarifado_producao = CampoLinha(QStringLiteral("CODIGO_ALMOXARIFADO_PRODUCAO"));
+    e.codigo_empresa = CodigoEmpresa();
+    e.id_endereco_almoxarifado_linha = CampoLinha(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"));
+    e.id_familia = CampoOrdemLista(QStringLiteral("ID_FAMILIA"));
+    e.operacao = CampoOrdemLista(QStringLiteral("OPERACAO")).toString();
+    e.desc_familia = CampoOrdemLista(QStringLiteral("DESC_FAMILIA")).toString();
+
+    e.etiquetasGancheira = EtiquetasGancheira();
+    return e;
+}
+
+// The end of a recording, whatever came of it.
+void TF_PesagemDesossaDetalhe::EncerraGravacao()
+{
+    if (ChkPesagemManual->isChecked() && leitor_usb) {
+        Edit6->setEnabled(true);
+        foca(Edit6);
+    }
+    LiberaLeituraEtiqueta();
+    Edit6->clear();
+    CodBarra.clear();
+    LimpaDados();
+    TestaNumeracaoPecas();
+    if (parametroPeriferico.protocoloBalancaPrix == 1) {
+        devices::EsperaAtual().aguarda(3000);
+        B_Confirma->setEnabled(true);
+        lblAguardandoPesagem->setVisible(true);
+    }
+}
+
+// The screen ready for the next cut.
+void TF_PesagemDesossaDetalhe::PreparaProximaPesagem()
+{
+    TocarSom(0);
+    Peso_Gravar = 0;
+    const int modo = FormaEntrada();
+    if (modo == weighing::feManual || modo == weighing::feLeitor) {
+        foca(Edit2);
+        B_Confirma->setEnabled(true);
+        Nova_Pesagem = true;
+    }
+    if (modo == weighing::feLeitorBalanca) {
+        // the next label opens the weighing again
+        LegendaAbreFecha(false);
+        SpeedButton10Click();
+        SpeedButton10->setEnabled(false);
+    }
+    if (CheckBox2->isChecked() && modoLeitor(modo) && parametroPeriferico.TipoLeitor == u"L")
+        leitor_usb = true;
+    LeuEtiquetaRastreabilidade = false;
+}
+
+// ---- The checks ---------------------------------------------------------------------------------------
+
+bool TF_PesagemDesossaDetalhe::VerificaProdutoRecepcao(const QString& codigo_produto, const QVariant& id_ordem_producao,
+                                                       const QVariant& id_tabela_pcp)
+{
+    db::Database& base = Q_OrdemProducao.database();
+    db::Query q(base);
+    q.setSQL(S_RecepcoesDaOrdem);
+    bindNumero(q.ParamByName(QStringLiteral("id_ordem_producao")), id_ordem_producao);
+    bindNumero(q.ParamByName(QStringLiteral("id_tabela_pcp")), id_tabela_pcp);
+    q.Open();
+    if (q.IsEmpty())
+        return true;
+    session::LimpaClausulaIn(3, base);
+    QStringList recepcoes;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const double id = num(q.FieldByName(QStringLiteral("ID_RECEPCAO_PRODUTO")).AsVariant());
+        session::InsereClausulaIn(3, id, base);
+        recepcoes << db::numberText(id);
+    }
+    q.Close();
+    q.setSQL(S_ProdutoRecepcionado);
+    bindCodigo(q.ParamByName(QStringLiteral("codigo_produto")), codigo_produto);
+    q.Open();
+    if (!q.IsEmpty())
+        return true;
+    MostraMensagem(QStringLiteral("Produto não permitido!\rO lote de matéria prima ") + db::numberText(num(id_ordem_producao))
+                       + QStringLiteral(" da Ordem de Produção ") + db::numberText(num(id_tabela_pcp))
+                       + QStringLiteral(" está relacionado à recepção [") + recepcoes.join(QStringLiteral(", "))
+                       + QStringLiteral("] e este produto não foi recepcionado!"),
+                   18);
+    return false;
+}
+
+bool TF_PesagemDesossaDetalhe::ProdutoSobra()
+{
+    db::Query q(Q_OrdemProducao.database());
+    q.setSQL(S_ProdutoSobra);
+    bindNumero(q.ParamByName(QStringLiteral("ID_TABELA_PCP")), CampoOrdemLista(QStringLiteral("ID_TABELA_PCP")));
+    bindCodigo(q.ParamByName(QStringLiteral("CODIGO_PRODUTO")), Edit3->text());
+    q.Open();
+    return !q.IsEmpty() && num(q.FieldByName(QStringLiteral("SOBRA")).AsVariant()) == 1;
+}
+
+bool TF_PesagemDesossaDetalhe::VerificaFamiliaProduto(const QString& codigo_produto)
+{
+    if (versaoControleEstoque != 1)
+        return true;
+    const QVariant familia = CampoOrdemLista(QStringLiteral("ID_FAMILIA"));
+    if (!((utiliza_rendimento == 1 && !familia.isNull()) || !ProdutoSobra()))
+        return true;
+    // an order without a family restricts no product
+    if (familia.isNull())
+        return true;
+    db::Query q(Q_OrdemProducao.database());
+    q.setSQL(S_FamiliaProduto);
+    bindCodigo(q.ParamByName(QStringLiteral("codigo_produto")), codigo_produto);
+    bindNumero(q.ParamByName(QStringLiteral("id_familia")), familia);
+    q.Open();
+    if (!q.IsEmpty())
+        return true;
+    MostraMensagem(QStringLiteral("O Produto ") + codigo_produto + QStringLiteral(" não pertence à Família ")
+                       + CampoOrdemLista(QStringLiteral("DESC_FAMILIA")).toString(),
+                   27);
+    return false;
+}
+
+bool TF_PesagemDesossaDetalhe::CaixaSemRegistroAbate(const QString& numero_caixa)
+{
+    db::Query q(Q_OrdemProducao.database());
+    q.setSQL(S_CaixaSemRegistroAbate);
+    q.ParamByName(QStringLiteral("numero_caixa")).setString(numero_caixa);
+    q.Open();
+    return q.IsEmpty();
+}
+
+bool TF_PesagemDesossaDetalhe::ExigeDataAbateDestino()
+{
+    Q_VerificaDestino.Close();
+    bindNumero(Q_VerificaDestino.ParamByName(QStringLiteral("id_ordem_producao")), CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    Q_VerificaDestino.Open();
+    if (num(campo(Q_Parametros, QStringLiteral("DATA_ABATE_MERCADO_DESTINO"))) != 1)
+        return true;
+    if (num(campo(Q_VerificaDestino, QStringLiteral("ORDEM_EXPORTACAO"))) != 0)
+        return num(campo(Q_VerificaDestino, QStringLiteral("DATA_ABATE"))) == 1;
+    db::Query q(Q_OrdemProducao.database());
+    q.setSQL(S_DestinoMercadoInterno);
+    q.Open();
+    return q.IsEmpty() || num(q.FieldByName(QStringLiteral("DATA_ABATE")).AsVariant()) == 1;
+}
+
+bool TF_PesagemDesossaDetalhe::VerificaDataAbateCaixa()
+{
+    const QVariant dataOrdem = CampoOrdemLista(QStringLiteral("DATA_ABATE"));
+    const QVariant dataCaixa = campo(Q_LoteEntrada, QStringLiteral("DATA_ABATE"));
+    if (dataOrdem.isNull() || dataCaixa.isNull())
+        return true;
+    if (!CaixaSemRegistroAbate(campo(Q_LoteEntrada, QStringLiteral("NUMERO_CAIXA")).toString()) || !ExigeDataAbateDestino())
+        return true;
+    if (dataOrdem.toDateTime() == dataCaixa.toDateTime())
+        return true;
+    TocarSom(1);
+    MostraMensagemPainel(this,
+                         QStringLiteral("Data de Abate lido(") + textoData(dataCaixa)
+                             + QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
+                         15);
+    RegraLeitor();
+    if (lendo_gancheira)
+        erroEtqGancheira = true;
+    if (CheckBox2->isChecked()) {
+        Edit6->setEnabled(true);
+        Edit6->clear();
+        CodBarra.clear();
+        foca(Edit6);
+    }
+    return false;
+}
+
+bool TF_PesagemDesossaDetalhe::ValidaDestinoCarcaca(const QString& lado)
+{
+    const auto caixaAtual = [this]() -> std::optional<recording::CaixaDestino> {
+        if (!Q_LoteEntrada.Active() || Q_LoteEntrada.IsEmpty())
+            return std::nullopt;
+        recording::CaixaDestino c;
+        c.id_lote_entrada = num(campo(Q_LoteEntrada, QStringLiteral("ID_LOTE_ENTRADA")));
+        c.numero_caixa = campo(Q_LoteEntrada, QStringLiteral("NUMERO_CAIXA")).toString();
+        c.id_item_tabela_pcp = campo(Q_LoteEntrada, QStringLiteral("ID_ITEM_TABELA_PCP"));
+        c.id_item_recepcao_produto = campo(Q_LoteEntrada, QStringLiteral("ID_ITEM_RECEPCAO_PRODUTO"));
+        c.id_quarteio = campo(Q_LoteEntrada, QStringLiteral("ID_QUARTEIO"));
+        return c;
+    };
+    recording::EntradaDestinoCarcaca e;
+    e.lado = lado;
+    e.id_registro_abate = id_registro_abate;
+    e.id_carcaca_pesagem = id_carcaca_pesagem;
+    e.habilitadoUE = habilitadoUE;
+    e.minimoMesesCronologia = minimoMesesCronologia;
+    e.maximoMesesCronologia = maximoMesesCronologia;
+    e.vFormaMovimentacao = vFormaMovimentacao;
+    e.formaEntrada = FormaEntrada();
+    e.lendo_gancheira = lendo_gancheira;
+    e.id_ordem_producao = num(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    e.caixa = caixaAtual();
+    e.reabreCaixa = [this, caixaAtual] {
+        // a box never read stays unread
+        if (!Q_LoteEntrada.SQL().isEmpty()) {
+            Q_LoteEntrada.Close();
+            Q_LoteEntrada.Open();
+        }
+        return caixaAtual();
+    };
+    e.operacao = CampoOrdemLista(QStringLiteral("OPERACAO")).toString();
+    e.dataAbateOrdem = CampoOrdemLista(QStringLiteral("DATA_ABATE")).toDateTime();
+    const recording::ResultadoDestinoCarcaca r = recording::ValidaDestinoCarcaca(e, Q_OrdemProducao.database());
+    id_registro_abate = r.id_registro_abate;
+    id_carcaca_pesagem = r.id_carcaca_pesagem;
+    if (r.v_mensagens_motivos)
+        v_mensagens_motivos = *r.v_mensagens_motivos;
+    if (!r.aceita) {
+        ExecutaRecusa(r.recusa);
+        return false;
+    }
+    return true;
+}
+
+// ---- Routines used after the confirmation and by other paths ------------------------------------
+
+void TF_PesagemDesossaDetalhe::TestaNumeracaoPecas()
+{
+    AtualizaGrids();
+    const QVariant restantes = campo(Q_Total, QStringLiteral("RESTANTES"));
+    if (num(restantes) == 0)
+        return;
+    if (!AtualizouOrdem) {
+        // the order line is being weighed (black in the order list); in the confirmation's
+        // transaction when one is still open
+        db::Query q(Q_OrdemProducao.database());
+        q.setSQL(S_AtualizaOrdemProducao);
+        q.ParamByName(QStringLiteral("SITUACAO")).setString(QStringLiteral("P"));
+        bindNumero(q.ParamByName(QStringLiteral("ID_ORDEM_PRODUCAO")), campo(Q_Principal, QStringLiteral("ID_ORDEM_PRODUCAO")));
+        q.ExecSQL();
+        AtualizouOrdem = true;
+    }
+    for (QComboBox* c : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3}) {
+        c->setEditable(false);
+        c->setEnabled(true);
+    }
+}
+
+void TF_PesagemDesossaDetalhe::LiberaMemoria() { devices::EsperaAtual().processaEventos(); }
+
+void TF_PesagemDesossaDetalhe::IgnoraLeituraConferencia()
+{
+    db::Query q(Q_OrdemProducao.database());
+    q.setSQL(S_IgnoraLeituraConferencia);
+    bindNumero(q.ParamByName(QStringLiteral("ID_TABELA_PCP")), CampoOrdemLista(QStringLiteral("ID_TABELA_PCP")));
+    bindCodigo(q.ParamByName(QStringLiteral("CODIGO_PRODUTO")), Edit3->text());
+    q.Open();
+    const bool prix = parametroPeriferico.protocoloBalancaPrix == 1;
+    const bool ignoraLeitura = num(campo(q, QStringLiteral("IGNORA_LEITURA_ETIQUETA"))) == 1;
+    const bool ignoraConferencia = num(campo(q, QStringLiteral("IGNORA_PESAGEM_CONFERENCIA"))) == 1;
+    if (!ignoraLeitura && vFormaMovimentacao != u"S") {
+        B_ConfLeitor->setVisible(true);
+        if (!ignoraConferencia) {
+            cxRadioGroup1->setItemIndex(weighing::feLeitorBalanca);
+            pnlMensagem->setCaption(QStringLiteral("Aguardando Pesagem"));
+            if (!CheckBox1->isHidden())
+                CheckBox1->setEnabled(true);
+        } else {
+            cxRadioGroup1->setItemIndex(weighing::feLeitor);
+            pnlMensagem->setCaption(QString());
+            if (!CheckBox1->isHidden() && !prix) {
+                CheckBox1->setChecked(true);
+                CheckBox1->setEnabled(false);
+            }
+        }
+    } else {
+        B_ConfLeitor->setVisible(false);
+        cxRadioGroup1->setItemIndex(weighing::feBalanca);
+        pnlMensagem->setCaption(QString());
+        if (!CheckBox1->isHidden() && !prix) {
+            CheckBox1->setEnabled(true);
+            CheckBox1->setChecked(true);
+        }
+    }
+}

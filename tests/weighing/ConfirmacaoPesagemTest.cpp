@@ -1,0 +1,670 @@
+// The confirmation of a weighing on the real weighing screen over a copy of the demo plant: three
+// pieces of 10 kg recorded in manual mode and from the scale simulator on a pseudo-terminal, each
+// refusal of the fixed order with its message, font size, sound and flags (nothing written), the
+// weight window through the weighing message form and its log, a database error in the middle of
+// the recording undoing everything, a box consumed meanwhile by another station, and a one-packet
+// scale.
+#include "../devices/LinhasDeTeste.h"
+
+#include "support/ScratchDatabase.h"
+
+#include "app/Exceptions.h"
+#include "app/Sound.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "devices/ComDataPacket.h"
+#include "ui/Dialogs.h"
+#include "ui/NumEdit.h"
+#include "ui/U_Mensagem.h"
+#include "ui/U_MensagensPesagemDesossa.h"
+#include "weighing/ControlesPesagem.h"
+#include "weighing/RegrasModos.h"
+#include "weighing/U_PesagemDesossa.h"
+#include "weighing/U_PesagemDesossaDetalhe.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSerialPort>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using linhas::espera;
+
+// The screen with the label hooks counted.
+class TelaConfirmacao : public TF_PesagemDesossaDetalhe {
+public:
+    using TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe;
+    void ImprimeEtiquetaDestino() override { ++etiquetasDestino; }
+    void ImprimeEtiquetaLinha() override { ++etiquetasLinha; }
+    int etiquetasDestino = 0;
+    int etiquetasLinha = 0;
+};
+
+// A dialog as the operator saw it.
+struct Dialogo {
+    QString forma; // "linhas", "painel", "pesagem" (weighing message form), "caixa" (message box)
+    QString texto;
+    int fonte = 0;
+    bool continuarVisivel = false;
+};
+
+// Answers every dialog and records it; the weighing message form is answered with "Cancela&r".
+class Dialogos {
+public:
+    Dialogos()
+    {
+        for (int i = 0; i < 8; ++i)
+            script.answer([this](QDialog& d) -> int {
+                Dialogo x;
+                x.texto = ui::WithLineBreaks(ui::DialogText(d));
+                if (auto* m = qobject_cast<TF_Mensagem*>(&d)) {
+                    const bool painel = m->pnlMsgLinhas->isHidden();
+                    x.forma = painel ? QStringLiteral("painel") : QStringLiteral("linhas");
+                    x.fonte = painel ? m->Panel1->font().pointSize() : m->lblPnlMsg->font().pointSize();
+                } else if (auto* p = qobject_cast<TF_MensagensPesagemDesossa*>(&d)) {
+                    x.forma = QStringLiteral("pesagem");
+                    x.fonte = p->Label1->font().pointSize();
+                    x.continuarVisivel = !p->B_Continuar->isHidden();
+                    vistos << x;
+                    p->B_CancelarClick();
+                    return ui::mrCancel;
+                } else {
+                    x.forma = QStringLiteral("caixa");
+                    x.texto = d.windowTitle() + QStringLiteral(" ") + x.texto;
+                }
+                vistos << x;
+                return ui::mrOk;
+            });
+    }
+    QStringList textos() const
+    {
+        QStringList l;
+        for (const Dialogo& d : vistos)
+            l << d.texto;
+        return l;
+    }
+    ui::DialogScript script;
+    QList<Dialogo> vistos;
+};
+
+class ConfirmacaoPesagem : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("ClientName", "DESOSSA01");
+        tmpdirAnterior = qgetenv("TMPDIR");
+        qputenv("TMPDIR", dir.path().toLocal8Bit());
+        // the sound files exist: the OK sound and the error sound are told apart
+        for (const char* f : {"Ok.wav", "Erro.wav"}) {
+            QFile arquivo(dir.filePath(QLatin1String(f)));
+            arquivo.open(QIODevice::WriteOnly);
+        }
+        qputenv("KORVA_SOUND_DIR", dir.path().toUtf8());
+        korva::app::Sound::SetSink([this](const QString& s) { sons << QFileInfo(s).fileName(); });
+        korva::app::SetExceptionHandler([this](QObject*, std::exception_ptr e) { erros << korva::app::ExceptionMessage(e); });
+        base = std::make_unique<testsupport::ScratchDatabase>(QStringLiteral("korva_demo"));
+        // the operator may type weights in the manual mode
+        sql(QStringLiteral("update korva_rh.funcionario set pesagem_desossa_manual = 1 where username = 'OPERADOR'"));
+        banco = std::make_unique<db::Database>(db::kDataBase);
+        banco->setConnectionString(base->conninfo(QStringLiteral("OPERADOR")));
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+        korva::app::SetExceptionHandler(nullptr);
+        tela.reset();
+        lista.reset();
+        banco.reset();
+        base.reset();
+        korva::app::Sound::SetSink(nullptr);
+        qunsetenv("KORVA_SOUND_DIR");
+        qputenv("TMPDIR", tmpdirAnterior);
+        qunsetenv("ClientName");
+    }
+    void sql(const QString& s) { base->adminExec(s); }
+    QString um(const QString& s)
+    {
+        db::Query q(*banco);
+        q.setSQL(s);
+        q.Open();
+        return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+    }
+    // The station opens no port (manual mode and the checks need none): its reader types into the
+    // label field.
+    void semPortas()
+    {
+        sql(QStringLiteral("update korva_pcp.parametro_balanca set terminal_sem_porta_serial = 1, tipo_leitor = 'L', "
+                           "porta_leitor = null"));
+    }
+
+    // What a confirmation can write: weighings, boxes consumed or made, stock movements, the order
+    // lines' situation.
+    QString estoque()
+    {
+        return um(QStringLiteral(
+            "select (select count(*) from korva_pec.pesagem_desossa) || '/' || "
+            "(select count(*) from korva_pcp.lote_entrada where cancelado = 1) || '/' || "
+            "(select count(*) from korva_pcp.lote_entrada) || '/' || "
+            "(select count(*) from korva_ven.conta_corrente_produto) || '/' || "
+            "(select count(*) from korva_pcp.quarteio)"));
+    }
+
+    // The order list on the line and order, then the weighing screen for it, shown.
+    TelaConfirmacao& abre(const QString& ordem = QStringLiteral("2001"), const QString& linha = QStringLiteral("Industrializados"))
+    {
+        tela.reset();
+        lista = std::make_unique<TF_PesagemDesossa>();
+        F_PesagemDesossa = lista.get();
+        lista->show();
+        const int i = lista->DBLookupComboBox2->findText(linha);
+        EXPECT_GE(i, 0);
+        if (lista->DBLookupComboBox2->currentIndex() != i) {
+            lista->DBLookupComboBox2->setCurrentIndex(i);
+            emit lista->DBLookupComboBox2->activated(i);
+        }
+        db::Query& q = lista->Q_PesagemDesossa;
+        for (int r = 1; r <= q.RecordCount(); ++r) {
+            q.setRecNo(r);
+            if (q.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsString() == ordem) {
+                lista->PosicionaOrdem(r);
+                break;
+            }
+        }
+        EXPECT_EQ(lista->CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")).toString().toStdString(), ordem.toStdString());
+        tela = std::make_unique<TelaConfirmacao>();
+        F_PesagemDesossaDetalhe = tela.get();
+        tela->show();
+        QApplication::setActiveWindow(tela.get());
+        return *tela;
+    }
+
+    // The entry mode chosen by the operator and the product typed.
+    static void modo(TelaConfirmacao& t, int item) { t.cxRadioGroup1->item(item)->click(); }
+    static void produto(TelaConfirmacao& t, const QString& codigo)
+    {
+        t.Edit3->setText(codigo);
+        t.Edit3Exit(t.Edit3);
+    }
+
+    // Order 2001 in manual mode: product 2001, lot 201 of the order, the box 00052001001 read, a
+    // typed weight of 10 kg in 3 pieces.
+    TelaConfirmacao& manual()
+    {
+        TelaConfirmacao& t = abre();
+        modo(t, weighing::feManual);
+        produto(t, QStringLiteral("2001"));
+        t.AbreLoteEntrada(QStringLiteral("00052001001"));
+        t.CodBarra = QStringLiteral("00052001001");
+        t.id_lote_entrada = 500001;
+        t.Edit2->setValue(10);
+        t.nEdtQtdManual->setValue(3);
+        return t;
+    }
+
+    int conta(const QString& s) { return um(s).toInt(); }
+
+    QTemporaryDir dir;
+    QByteArray tmpdirAnterior;
+    QStringList sons;
+    QStringList erros; // exceptions that reached the application's handler
+    linhas::EsperaRegistrada esperas;
+    std::unique_ptr<testsupport::ScratchDatabase> base;
+    std::unique_ptr<db::Database> banco;
+    std::unique_ptr<TF_PesagemDesossa> lista;
+    std::unique_ptr<TelaConfirmacao> tela;
+};
+
+// The three pieces of order 2001 after number 2: number, weight, entry form, box, lot, address.
+const char* kTresPecas = "select string_agg(numero || ':' || peso || ':' || forma_entrada || ':' || "
+                         "coalesce(id_lote_entrada::text, '-') || ':' || id_parametro_lote || ':' || "
+                         "coalesce(id_endereco_almoxarifado::text, '-'), ' ' order by numero) "
+                         "from korva_pec.pesagem_desossa where id_ordem_producao = 2001 and numero > 2";
+
+} // namespace
+
+TEST_F(ConfirmacaoPesagem, ThreePiecesOfTenKilosTypedInManualModeAreRecordedInOneTransaction)
+{
+    semPortas();
+    Dialogos d;
+    TelaConfirmacao& t = manual();
+    ASSERT_TRUE(d.vistos.isEmpty()) << d.textos().join(u'|').toStdString();
+    ASSERT_TRUE(t.B_Confirma->isEnabled());
+    ASSERT_DOUBLE_EQ(t.numero_carcaca, 3);
+    sons.clear();
+
+    t.B_Confirma->click();
+
+    EXPECT_TRUE(d.vistos.isEmpty()) << d.textos().join(u'|').toStdString();
+    EXPECT_FALSE(t.v_erro);
+    EXPECT_EQ(um(QLatin1String(kTresPecas)), "3:3.333:M:500001:3:301 4:3.333:M:500001:3:301 5:3.334:M:500001:3:301");
+    // their own identifiers, drawn one after the other
+    const QString ids = um(QStringLiteral("select string_agg(id_pesagem_desossa::text, ',' order by numero) "
+                                          "from korva_pec.pesagem_desossa where id_ordem_producao = 2001 and numero > 2"));
+    const QStringList l = ids.split(u',');
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[1].toLongLong(), l[0].toLongLong() + 1);
+    EXPECT_EQ(l[2].toLongLong(), l[0].toLongLong() + 2);
+    // the box read consumed, the stock movements of the server per piece, all in one transaction
+    EXPECT_EQ(um("select cancelado || ' ' || usuario_cancelamento from korva_pcp.lote_entrada where id_lote_entrada = 500001"),
+              "1 OPERADOR");
+    EXPECT_EQ(um("select string_agg(operacao || ':' || quantidade, ' ' order by id_pesagem_desossa, operacao) "
+                 "from korva_ven.conta_corrente_produto where id_pesagem_desossa in (" + ids + ")"),
+              "E:3.333 S:3.333 E:3.333 S:3.333 E:3.334 S:3.334");
+    EXPECT_EQ(um("select count(distinct xmin::text) from (select xmin from korva_pec.pesagem_desossa where "
+                 "id_pesagem_desossa in (" + ids + ") union all select xmin from korva_ven.conta_corrente_produto "
+                 "where id_pesagem_desossa in (" + ids + ")) x"),
+              "1");
+    EXPECT_FALSE(banco->InTransaction());
+
+    // "Peso Confirmado!", the line's label, the OK sound and the screen ready for the next cut
+    EXPECT_TRUE(t.Label28->isVisible());
+    EXPECT_EQ(t.etiquetasLinha, 1) << "the line prints its label (localiza_op_said_prod_codbarra)";
+    EXPECT_EQ(t.etiquetasDestino, 0);
+    EXPECT_EQ(sons, QStringList{"Ok.wav"});
+    EXPECT_DOUBLE_EQ(t.Peso_Gravar, 0);
+    EXPECT_DOUBLE_EQ(t.numero_carcaca, 6);
+    EXPECT_DOUBLE_EQ(t.Edit1->Value(), 6);
+    EXPECT_TRUE(t.Nova_Pesagem);
+    EXPECT_TRUE(t.PermiteGravar);
+    EXPECT_TRUE(t.B_Confirma->isEnabled());
+    EXPECT_TRUE(t.CodBarra.isEmpty());
+    EXPECT_TRUE(t.Edit6->text().isEmpty());
+    EXPECT_TRUE(t.vUltimoCodigoBarraConfirmado.isEmpty());
+    EXPECT_DOUBLE_EQ(t.id_lote_entrada, 500001);
+    EXPECT_EQ(t.Q_Principal.FieldByName(QStringLiteral("NUMERO")).AsInteger(), 5) << "the grid shows the newest first";
+    EXPECT_TRUE(t.AtualizouOrdem);
+    EXPECT_EQ(um("select situacao from korva_pcp.ordem_producao where id_ordem_producao = 2001"), "P");
+}
+
+TEST_F(ConfirmacaoPesagem, ThreePiecesOfTenKilosOnAHookRackFromTheSimulatedScale)
+{
+    linhas::ParSocat balanca(dir.path(), QStringLiteral("com1"));
+    linhas::ParSocat leitor(dir.path(), QStringLiteral("com2"));
+    ASSERT_TRUE(balanca.pronto() && leitor.pronto());
+    linhas::MapaDeTeste mapa(dir.path(), {{QStringLiteral("COM1"), balanca.a()}, {QStringLiteral("COM2"), leitor.a()}});
+    linhas::Simulador simulador(QStringLiteral(KORVA_SCALE_SIM),
+                                {QStringLiteral("--dispositivo"), balanca.b(), QStringLiteral("--peso"), QStringLiteral("0"),
+                                 QStringLiteral("--taxa"), QStringLiteral("40")});
+    ASSERT_TRUE(simulador.pronto());
+    Dialogos d;
+    TelaConfirmacao& t = abre();
+    modo(t, weighing::feBalanca);
+    ASSERT_TRUE(t.ComPortBalanca && t.ComPortBalanca->isOpen());
+    produto(t, QStringLiteral("2001"));
+    ASSERT_TRUE(t.Pesando) << "a product with its lot opens the weighing in the scale mode";
+    ASSERT_TRUE(d.vistos.isEmpty()) << d.textos().join(u'|').toStdString();
+    // the operator confirms with F5 (no automatic weighing); three pieces hang on the rack
+    t.CheckBox1->setChecked(false);
+    t.cbGancheira->setChecked(true);
+    t.cbGancheiraClick();
+    t.SpinGancheira->setValue(3);
+    const double tara = t.TaraTotal();
+    ASSERT_TRUE(espera([&] { return t.Label8->text() == "0.000"; }, 10000)) << t.Label8->text().toStdString();
+    simulador.comando("peso " + QByteArray::number(10 + tara, 'f', 3));
+    ASSERT_TRUE(espera([&] { return t.B_Confirma->isEnabled() && t.Peso_Gravar > 9; }, 10000));
+    ASSERT_DOUBLE_EQ(t.Peso_Gravar, 10);
+    sons.clear();
+    QTest::keyClick(t.DBGrid1, Qt::Key_F5);
+
+    EXPECT_TRUE(d.vistos.isEmpty()) << d.textos().join(u'|').toStdString();
+    // no weight window for a rack of several pieces; no box is read in the scale mode
+    EXPECT_EQ(um(QLatin1String(kTresPecas)), "3:3.333:B:-:3:301 4:3.333:B:-:3:301 5:3.334:B:-:3:301");
+    EXPECT_EQ(um("select string_agg(operacao || ':' || quantidade, ' ' order by id_pesagem_desossa) "
+                 "from korva_ven.conta_corrente_produto c join korva_pec.pesagem_desossa p using (id_pesagem_desossa) "
+                 "where p.id_ordem_producao = 2001 and p.numero > 2"),
+              "E:3.333 E:3.333 E:3.334");
+    EXPECT_EQ(sons, QStringList{"Ok.wav"});
+    EXPECT_DOUBLE_EQ(t.Peso_Gravar, 0);
+    EXPECT_FALSE(t.Nova_Pesagem) << "the next piece waits for the scale to be emptied";
+    EXPECT_TRUE(t.Pesando) << "the weighing stays open in the scale mode";
+    EXPECT_DOUBLE_EQ(t.Edit1->Value(), 6);
+}
+
+// ---- Refusals ----------------------------------------------------------------------------------------
+
+namespace {
+
+struct Recusa {
+    const char* caso;
+    const char* antes;                 // SQL before the screen opens ("" none)
+    QString ordem, linha;
+    std::function<void(TelaConfirmacao&)> prepara; // the situation, on the screen in manual mode
+    QString forma;                     // how the message is shown ("" none)
+    QString texto;
+    int fonte;
+    int sonsErro;                      // "Erro.wav": the screen's and the message form's own
+    bool ok;                           // the OK sound of the reset
+    bool erro = true;                  // v_erro raised
+};
+
+} // namespace
+
+TEST_F(ConfirmacaoPesagem, EachRefusalOfTheFixedOrderShowsItsMessageAndWritesNothing)
+{
+    semPortas();
+    const auto emModo = [](int m) { return [m](TelaConfirmacao& t) { t.cxRadioGroup1->item(m)->click(); }; };
+    const QList<Recusa> casos{
+        {"3: the order's raw material comes from a reception without this product",
+         "insert into korva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, tipo_recepcao, data_recepcao) "
+         "values (7002, 1, 'R', sysdate()); "
+         "update korva_pcp.ordem_producao set id_recepcao_produto = 7002 where id_ordem_producao = 2001",
+         "2001", "Industrializados", nullptr, "linhas",
+         "Produto não permitido!\nO lote de matéria prima 2001 da Ordem de Produção 201 está relacionado à recepção "
+         "[7002] e este produto não foi recepcionado!",
+         18, 1, false, false},
+        {"5: a product outside the order's family", "", "2001", "Industrializados",
+         [](TelaConfirmacao& t) { t.Edit3->setText(QStringLiteral("1001")); }, "linhas",
+         "O Produto 1001 não pertence à Família Matéria-Prima Industrial", 27, 1, false},
+        {"6: a concluded planning table, before the empty lot", "", "2001", "Industrializados",
+         [this](TelaConfirmacao& t) {
+             sql(QStringLiteral("update korva_pcp.tabela_pcp set situacao = 'C' where id_tabela_pcp = 201"));
+             t.Edit4->clear();
+         },
+         "linhas", "Operação não Permitida! Ordem de Produção já conclúida! ", 27, 2, false},
+        {"7: reader and scale without a label, before the traceability check", "", "2001", "Industrializados",
+         emModo(weighing::feLeitorBalanca), "linhas",
+         "Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! ", 27, 2, false},
+        {"9: reader and scale with a box label and no traceability label", "", "2001", "Industrializados",
+         [](TelaConfirmacao& t) {
+             t.cxRadioGroup1->item(weighing::feLeitorBalanca)->click();
+             t.Edit6->setText(QStringLiteral("00052001001"));
+         },
+         "linhas",
+         "É necessário informar o codigo de barras de rastreabilidade para a forma entrada Leitor/Balança!", 27, 2, false},
+        {"10: a third party's composite product outside reader and scale", "", "2001", "Industrializados",
+         [](TelaConfirmacao& t) { t.LeuProdutoCompostoBalanca = true; }, "linhas",
+         "É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com produto composto!",
+         27, 2, false},
+        {"11: no product (stock-control version 2: no family check)", "", "2001", "Industrializados",
+         [](TelaConfirmacao& t) {
+             t.versaoControleEstoque = 2;
+             t.Edit3->clear();
+         },
+         "linhas",
+         "É necessário informar o produto!", 27, 2, false},
+        {"12: the confirm button disabled: silent", "", "2001", "Industrializados",
+         [](TelaConfirmacao& t) { t.B_Confirma->setEnabled(false); }, "", "", 0, 0, false, false},
+        {"13: no entry mode", "", "2001", "Industrializados",
+         [](TelaConfirmacao& t) { t.cxRadioGroup1->setItemIndex(-1); }, "linhas",
+         "Informe a \"Forma de Entrada\" para continuar !", 20, 2, false},
+        {"14: a carcass the export destination cannot check", "", "1002", "Desossa Bovinos",
+         [](TelaConfirmacao& t) {
+             t.cxRadioGroup1->item(weighing::feLeitor)->click();
+             t.Edit3->setText(QStringLiteral("1002"));
+             t.Edit6->setText(QStringLiteral("00052001001"));
+             t.B_Confirma->setEnabled(true); // as the label read leaves it
+         },
+         "linhas",
+         "A etiqueta lida não foi gerada pela pesagem de Quarteio!\nNão é possível obter dados necessários para "
+         "validação de exigências do destino informado nos Itens da Ordem de Venda desta O.P. !\nEsta etiqueta não "
+         "pode ser lida nesta O.P.!",
+         16, 2, false},
+        {"15: a box slaughtered on another day than the order's raw material",
+         "update korva_pec.destino_abate set data_abate = 1 where id_destino_abate = 1", "1001", "Desossa Bovinos",
+         [](TelaConfirmacao& t) {
+             t.cxRadioGroup1->item(weighing::feLeitor)->click();
+             t.Edit3->setText(QStringLiteral("1001"));
+             t.Edit6->setText(QStringLiteral("00052001001"));
+             t.B_Confirma->setEnabled(true);
+         },
+         "painel", "", 15, 2, false},
+        {"18: no weight of the industrial order left",
+         "update korva_pcp.ordem_producao set quantidade = 1 where id_ordem_producao = 2001", "2001", "Industrializados",
+         nullptr, "linhas", "Operação não Permitida! Quantidade de peças esgotada! ", 27, 1, false},
+        {"22: no lot", "", "2001", "Industrializados", [](TelaConfirmacao& t) { t.Edit4->clear(); }, "pesagem",
+         "É necessário informar o Lote!!!", 20, 1, false},
+        {"22: a lot the user may not use", "", "2001", "Industrializados",
+         [](TelaConfirmacao& t) { t.id_parametro_lote = 2; }, "pesagem",
+         "Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. Checar Cadastro de Lote!!!", 12, 1, false},
+        {"loop 7: a negative trolley tare", "", "2001", "Industrializados",
+         [](TelaConfirmacao& t) { t.NumEdit1->setValue(-1); },
+         "painel", "Valor da tara carretilha não pode ser menor que zero!", 20, 2, false},
+        {"box: consumed by another station meanwhile", "", "2001", "Industrializados",
+         [this](TelaConfirmacao&) {
+             // another station weighed the box of order 2002 after this one read it
+             sql(QStringLiteral("insert into korva_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, numero, "
+                                "peso, sequencial_produto, id_lote_entrada, forma_entrada, usuario, nome_terminal, data_movimento) "
+                                "values (899999, 2002, 1, 24.85, 10, 500001, 'L', 'OPERADOR', 'DESOSSA02', sysdate()); "
+                                "update korva_pcp.lote_entrada set cancelado = 1 where id_lote_entrada = 500001"));
+         },
+         "painel", "Caixa 00052001001 já foi consumida por outra pesagem!", 20, 2, false},
+    };
+    for (const Recusa& c : casos) {
+        SCOPED_TRACE(c.caso);
+        tela.reset();
+        lista.reset();
+        banco.reset();
+        base = std::make_unique<testsupport::ScratchDatabase>(QStringLiteral("korva_demo"));
+        sql(QStringLiteral("update korva_rh.funcionario set pesagem_desossa_manual = 1 where username = 'OPERADOR'"));
+        semPortas();
+        if (*c.antes)
+            sql(QString::fromUtf8(c.antes));
+        tela.reset();
+        lista.reset();
+        banco.reset();
+        banco = std::make_unique<db::Database>(db::kDataBase);
+        banco->setConnectionString(base->conninfo(QStringLiteral("OPERADOR")));
+        Dialogos d;
+        TelaConfirmacao& t = abre(c.ordem, c.linha);
+        modo(t, weighing::feManual);
+        produto(t, t.Q_OrdemProducao.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString());
+        t.AbreLoteEntrada(QStringLiteral("00052001001"));
+        t.CodBarra = QStringLiteral("00052001001");
+        t.id_lote_entrada = 500001;
+        t.Edit2->setValue(10);
+        if (c.prepara)
+            c.prepara(t);
+        ASSERT_TRUE(d.vistos.isEmpty()) << d.textos().join(u'|').toStdString();
+        const QString antes = estoque();
+        const QString caixa = um(QStringLiteral("select cancelado from korva_pcp.lote_entrada where id_lote_entrada = 500001"));
+        sons.clear();
+        t.v_erro = false;
+
+        t.B_ConfirmaClick(t.B_Confirma);
+
+        if (c.forma.isEmpty()) {
+            EXPECT_TRUE(d.vistos.isEmpty()) << d.textos().join(u'|').toStdString();
+            EXPECT_EQ(t.vUltimoCodigoBarraConfirmado, "00052001001");
+        } else {
+            ASSERT_EQ(d.vistos.size(), 1) << d.textos().join(u'|').toStdString();
+            EXPECT_EQ(d.vistos[0].forma, c.forma);
+            if (!c.texto.isEmpty()) {
+                EXPECT_EQ(d.vistos[0].texto, c.texto);
+            }
+            EXPECT_EQ(d.vistos[0].fonte, c.fonte);
+            EXPECT_FALSE(d.vistos[0].continuarVisivel);
+        }
+        EXPECT_EQ(t.v_erro, c.erro);
+        EXPECT_EQ(sons.count(QStringLiteral("Erro.wav")), c.sonsErro) << sons.join(u' ').toStdString();
+        EXPECT_EQ(sons.contains(QStringLiteral("Ok.wav")), c.ok) << sons.join(u' ').toStdString();
+        EXPECT_EQ(estoque(), antes) << "nothing written";
+        EXPECT_EQ(um(QStringLiteral("select cancelado from korva_pcp.lote_entrada where id_lote_entrada = 500001")), caixa);
+        EXPECT_FALSE(banco->InTransaction());
+        tela.reset();
+        lista.reset();
+    }
+}
+
+TEST_F(ConfirmacaoPesagem, TheSlaughterDateRefusalNamesTheBoxsDate)
+{
+    semPortas();
+    // the home market's destination wants the slaughter dates of box and order to agree
+    sql(QStringLiteral("update korva_pec.destino_abate set data_abate = 1 where id_destino_abate = 1"));
+    Dialogos d;
+    TelaConfirmacao& t = abre(QStringLiteral("1001"), QStringLiteral("Desossa Bovinos"));
+    modo(t, weighing::feLeitor);
+    produto(t, QStringLiteral("1001"));
+    t.Edit6->setText(QStringLiteral("00052001001"));
+    t.AbreLoteEntrada(QStringLiteral("00052001001"));
+    t.Edit2->setValue(30);
+    t.B_Confirma->setEnabled(true); // as the label read leaves it
+    t.B_ConfirmaClick(t.B_Confirma);
+    ASSERT_EQ(d.vistos.size(), 1) << d.textos().join(u'|').toStdString();
+    const QString data = um("select to_char(data_abate, 'DD/MM/YYYY') from korva_pcp.lote_entrada where id_lote_entrada = 500001");
+    EXPECT_EQ(d.vistos[0].texto, "Data de Abate lido(" + data + ") diferente da Matéria-Prima Informada na OP!");
+    EXPECT_TRUE(t.v_erro);
+}
+
+TEST_F(ConfirmacaoPesagem, AWeightOutsideTheWindowIsLoggedOnCancelAndRecordsNothing)
+{
+    semPortas();
+    Dialogos d;
+    TelaConfirmacao& t = abre();
+    modo(t, weighing::feBalanca);
+    produto(t, QStringLiteral("2001"));
+    ASSERT_TRUE(t.Pesando);
+    // product 2001 weighs 25 kg on average: the window is 40 % of it to 60 % above it
+    struct Caso {
+        double peso;
+        const char* texto;
+    };
+    for (const Caso& c : {Caso{7.99, "Peso Inválido !!! 7.99 abaixo do peso mínimo 10.00"},
+                          Caso{40.01, "Peso Inválido !!! 40.01 acima do peso máximo 40.00"}}) {
+        SCOPED_TRACE(c.peso);
+        d.vistos.clear();
+        sons.clear();
+        if (!t.Pesando)
+            t.SpeedButton10Click(); // F1 opens the weighing again
+        t.Peso_Gravar = c.peso;
+        t.Nova_Pesagem = true;
+        t.B_Confirma->setEnabled(true);
+        const QString antes = estoque();
+        const int logs = conta(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log"));
+        const double numero = t.numero_carcaca;
+
+        t.B_Confirma->click();
+
+        ASSERT_EQ(d.vistos.size(), 1) << d.textos().join(u'|').toStdString();
+        EXPECT_EQ(d.vistos[0].forma, "pesagem");
+        EXPECT_EQ(d.vistos[0].texto, c.texto);
+        EXPECT_EQ(d.vistos[0].fonte, 16);
+        EXPECT_FALSE(d.vistos[0].continuarVisivel) << "no supervisor's release offered";
+        EXPECT_FALSE(t.PermiteGravar);
+        EXPECT_TRUE(t.v_erro);
+        EXPECT_FALSE(t.Pesando) << "the weighing was closed (F1)";
+        EXPECT_EQ(estoque(), antes);
+        EXPECT_DOUBLE_EQ(t.numero_carcaca, numero);
+        // "Cancela&r" logged the refusal with the identifier drawn for it
+        ASSERT_EQ(conta(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log")), logs + 1);
+        const QString log = um(QStringLiteral("select descricao || '|' || username || '|' || id_ordem_producao "
+                                              "from korva_pec.pesagem_desossa_log order by id_pesagem_desossa_log desc limit 1"));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^PESO INVÁLIDO - ID_PESAGEM: \\d+ NÚMERO: 3 PESO: %1 \\|OPERADOR\\|2001$")
+                                           .arg(QRegularExpression::escape(QString::number(c.peso))))
+                        .match(log)
+                        .hasMatch())
+            << log.toStdString();
+        // the error sound, then the reset's OK sound
+        EXPECT_EQ(sons, (QStringList{"Erro.wav", "Ok.wav"}));
+    }
+}
+
+TEST_F(ConfirmacaoPesagem, ADatabaseErrorInTheThirdPieceLeavesNothingAndTheScreenGoesOn)
+{
+    semPortas();
+    Dialogos d;
+    TelaConfirmacao& t = manual();
+    const QString antes = estoque();
+    sql(QStringLiteral("alter table korva_pec.pesagem_desossa add constraint teste_terceira check (numero <> 5)"));
+    sons.clear();
+    t.B_Confirma->click();
+    sql(QStringLiteral("alter table korva_pec.pesagem_desossa drop constraint teste_terceira"));
+
+    ASSERT_EQ(d.vistos.size(), 1) << d.textos().join(u'|').toStdString();
+    EXPECT_EQ(d.vistos[0].forma, "caixa");
+    EXPECT_TRUE(d.vistos[0].texto.startsWith(".:: Erro ::. ")) << d.vistos[0].texto.toStdString();
+    EXPECT_TRUE(d.vistos[0].texto.contains("teste_terceira")) << d.vistos[0].texto.toStdString();
+    EXPECT_TRUE(d.vistos[0].texto.endsWith("\nProblemas ao confirmar processo. Processo cancelado!"))
+        << d.vistos[0].texto.toStdString();
+    EXPECT_EQ(estoque(), antes) << "no piece, no box change, no movement";
+    EXPECT_EQ(um("select cancelado from korva_pcp.lote_entrada where id_lote_entrada = 500001"), "0");
+    EXPECT_FALSE(banco->InTransaction());
+    EXPECT_DOUBLE_EQ(t.numero_carcaca, 3);
+    EXPECT_DOUBLE_EQ(t.Edit1->Value(), 3);
+    EXPECT_TRUE(t.B_Confirma->isEnabled());
+    EXPECT_TRUE(t.Nova_Pesagem);
+    EXPECT_FALSE(t.Label28->isVisible());
+
+    // the next confirmation records
+    d.vistos.clear();
+    t.AbreLoteEntrada(QStringLiteral("00052001001"));
+    t.Edit2->setValue(10);
+    t.nEdtQtdManual->setValue(3);
+    t.B_Confirma->click();
+    EXPECT_TRUE(d.vistos.isEmpty()) << d.textos().join(u'|').toStdString();
+    EXPECT_EQ(um(QLatin1String(kTresPecas)), "3:3.333:M:500001:3:301 4:3.333:M:500001:3:301 5:3.334:M:500001:3:301");
+}
+
+TEST_F(ConfirmacaoPesagem, AOnePacketScaleIsAskedForTheWeightAndItsAnswerIsRecorded)
+{
+    // the station's scale speaks the Prix protocol: F5 sends its command character
+    sql(QStringLiteral("update korva_pcp.parametro_balanca_item set protocolo_captura_peso = 1, "
+                       "comando_leitura_balanca = 5 where id_parametro_balanca_item = 11"));
+    linhas::ParSocat balanca(dir.path(), QStringLiteral("com1"));
+    linhas::ParSocat leitor(dir.path(), QStringLiteral("com2"));
+    ASSERT_TRUE(balanca.pronto() && leitor.pronto());
+    linhas::MapaDeTeste mapa(dir.path(), {{QStringLiteral("COM1"), balanca.a()}, {QStringLiteral("COM2"), leitor.a()}});
+    Dialogos d;
+    TelaConfirmacao& t = abre();
+    modo(t, weighing::feBalanca);
+    ASSERT_EQ(t.parametroPeriferico.protocoloBalancaPrix, 1);
+    ASSERT_TRUE(t.ComPortBalanca && t.ComPortBalanca->isOpen());
+    QSerialPort escala;
+    escala.setPortName(balanca.b());
+    ASSERT_TRUE(escala.open(QIODevice::ReadWrite));
+
+    // closed weighing: F5 is refused
+    t.SpeedButton10->setEnabled(true);
+    ASSERT_EQ(t.SpeedButton10->text(), "F1-&Abrir");
+    produto(t, QStringLiteral("2001"));
+    if (t.Pesando)
+        t.SpeedButton10Click();
+    ASSERT_EQ(t.SpeedButton10->text(), "F1-&Abrir");
+    t.B_Confirma->click();
+    ASSERT_EQ(d.textos(), QStringList{"É Necessário abrir a pesagem! "});
+    EXPECT_TRUE(t.v_erro);
+    EXPECT_EQ(esperas.pedidas.back(), 3000) << "the scale gets time after a refusal";
+    EXPECT_TRUE(t.Pesando);
+    EXPECT_TRUE(t.lblAguardandoPesagem->isVisibleTo(&t));
+
+    // open weighing: F5 asks the scale and records nothing
+    d.vistos.clear();
+    t.SpeedButton10Click();
+    ASSERT_EQ(t.SpeedButton10->text(), "F1-E&ncerrar");
+    const QString antes = estoque();
+    t.B_Confirma->click();
+    ASSERT_TRUE(espera([&] { return escala.bytesAvailable() > 0 || escala.waitForReadyRead(10); }, 5000));
+    EXPECT_EQ(escala.readAll(), QByteArray(1, char(5)));
+    EXPECT_TRUE(t.Nova_Pesagem);
+    EXPECT_FALSE(t.Pesando);
+    EXPECT_EQ(estoque(), antes);
+
+    // the scale's answer runs the confirmation with the scale as sender
+    t.Pesando = true;
+    sons.clear();
+    escala.write("S " + QByteArray::number(20 + t.TaraTotal(), 'f', 3).rightJustified(7, '0') + "kg\r");
+    escala.flush();
+    ASSERT_TRUE(espera([&] { return conta("select count(*) from korva_pec.pesagem_desossa where id_ordem_producao = 2001") == 3; },
+                       10000))
+        << d.textos().join(u'|').toStdString();
+    EXPECT_TRUE(d.vistos.isEmpty()) << d.textos().join(u'|').toStdString();
+    EXPECT_EQ(um("select numero || ':' || forma_entrada from korva_pec.pesagem_desossa where id_ordem_producao = 2001 and numero = 3"),
+              "3:B");
+    EXPECT_TRUE(sons.contains("Ok.wav"));
+    EXPECT_TRUE(t.B_Confirma->isEnabled());
+}
