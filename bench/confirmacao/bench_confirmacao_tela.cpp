@@ -1,0 +1,202 @@
+// Confirmation benchmark on the real weighing screen (offscreen), against the private cluster, on a
+// copy of the demo plant (template korva_demo: scripts/db.sh templates).
+//
+//   eval "$(scripts/db.sh env)"; build/bench/confirmacao/bench_confirmacao_tela [confirmations]
+//
+// The order list and the weighing screen on order 2001 (line "Industrializados", product 2001, lot
+// 201) in the manual mode; each confirmation reads a box of its own (as the label reading leaves
+// the screen), types the weight and presses F5: B_ConfirmaClick from its first check to the reset
+// for the next cut, with every check before the transaction, the recording, the refresh of the grid
+// and totals. Figures: statements per confirmation and the time of a confirmation (p50, p95), for
+// one piece and for five pieces; and, for comparison, the screen's refresh of its grid and totals
+// alone (LimpaDados and AtualizaGrids), which grows with the weighings of the order.
+#include "support/ScratchDatabase.h"
+
+#include "app/Exceptions.h"
+#include "app/Sound.h"
+#include "db/Database.h"
+#include "ui/Dialogs.h"
+#include "ui/NumEdit.h"
+#include "weighing/ControlesPesagem.h"
+#include "weighing/RegrasModos.h"
+#include "weighing/U_PesagemDesossa.h"
+#include "weighing/U_PesagemDesossaDetalhe.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+constexpr int kPrimeiraCaixa = 700000;
+
+double ms(Relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double percentil(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(p / 100.0 * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+struct Medida {
+    std::vector<double> tempos;
+    std::vector<quint64> instrucoes;
+    int erros = 0;
+    QString primeiroErro;
+};
+
+void relata(const char* titulo, const Medida& m)
+{
+    const auto [menor, maior] = std::minmax_element(m.instrucoes.begin(), m.instrucoes.end());
+    std::printf("%-40s n=%zu  statements %llu..%llu  p50 %.2f ms  p95 %.2f ms  max %.2f ms  errors %d\n", titulo,
+                m.tempos.size(), m.instrucoes.empty() ? 0ULL : (unsigned long long)*menor,
+                m.instrucoes.empty() ? 0ULL : (unsigned long long)*maior, percentil(m.tempos, 50),
+                percentil(m.tempos, 95), m.tempos.empty() ? 0 : *std::max_element(m.tempos.begin(), m.tempos.end()),
+                m.erros);
+    if (!m.primeiroErro.isEmpty())
+        std::printf("  first error: %s\n", m.primeiroErro.toUtf8().constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ClientName", "DESOSSA01");
+    QApplication app(argc, argv);
+    const int vezes = argc > 1 ? std::max(1, atoi(argv[1])) : 300;
+
+    try {
+        testsupport::ScratchDatabase base(QStringLiteral("korva_demo"));
+        // the station opens no port; the operator may type weights; one box per confirmation; an
+        // order that never runs out
+        base.adminExec(QStringLiteral(
+            "update korva_pcp.parametro_balanca set terminal_sem_porta_serial = 1, tipo_leitor = 'L', porta_leitor = null; "
+            "update korva_rh.funcionario set pesagem_desossa_manual = 1 where username = 'OPERADOR'; "
+            "update korva_pcp.ordem_producao set quantidade = 1000000 where id_ordem_producao = 2001"));
+        base.adminExec(QStringLiteral(
+            "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade, "
+            "  data_producao, tipo_movimento, especie_movimento, codigo_almoxarifado, id_parametro_lote, "
+            "  id_linha_producao, producao, desossa) "
+            "SELECT %1 + g, lpad((%1 + g)::text, 8, '0') || '001', 10, 25, 1, date_trunc('day', sysdate()), 1, 'ENP', "
+            "       10, 3, 1, 1, 1 "
+            "  FROM generate_series(0, %2 - 1) g")
+                           .arg(kPrimeiraCaixa)
+                           .arg(2 * (vezes + 10)));
+        base.adminExec(QStringLiteral("ANALYZE"));
+
+        korva::app::Sound::SetSink([](const QString&) {});
+        QStringList excecoes;
+        korva::app::SetExceptionHandler(
+            [&excecoes](QObject*, std::exception_ptr e) { excecoes << korva::app::ExceptionMessage(e); });
+        ui::DialogScript dialogos; // no dialog is expected: any one is counted as an error
+
+        db::Database banco(db::kDataBase);
+        banco.setConnectionString(base.conninfo(QStringLiteral("OPERADOR")));
+        auto lista = std::make_unique<TF_PesagemDesossa>();
+        F_PesagemDesossa = lista.get();
+        lista->show();
+        const int linha = lista->DBLookupComboBox2->findText(QStringLiteral("Industrializados"));
+        lista->DBLookupComboBox2->setCurrentIndex(linha);
+        emit lista->DBLookupComboBox2->activated(linha);
+        db::Query& ordens = lista->Q_PesagemDesossa;
+        for (int r = 1; r <= ordens.RecordCount(); ++r) {
+            ordens.setRecNo(r);
+            if (ordens.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsInteger() == 2001) {
+                lista->PosicionaOrdem(r);
+                break;
+            }
+        }
+        auto tela = std::make_unique<TF_PesagemDesossaDetalhe>();
+        F_PesagemDesossaDetalhe = tela.get();
+        tela->show();
+        tela->cxRadioGroup1->item(weighing::feManual)->click();
+        tela->Edit3->setText(QStringLiteral("2001"));
+        tela->Edit3Exit(tela->Edit3);
+        if (!dialogos.shown().isEmpty() || !tela->B_Confirma->isEnabled()) {
+            std::fprintf(stderr, "bench_confirmacao_tela: the screen is not ready: %s\n",
+                         dialogos.texts().join(u'|').toUtf8().constData());
+            return 1;
+        }
+
+        int caixa = kPrimeiraCaixa;
+        const auto roda = [&](int pecas) {
+            Medida m;
+            for (int i = 0; i < vezes + 10; ++i) {
+                // the box read, as the label reading leaves the screen
+                const QString numero = QStringLiteral("%1001").arg(caixa, 8, 10, QLatin1Char('0'));
+                tela->AbreLoteEntrada(numero);
+                tela->CodBarra = numero;
+                tela->id_lote_entrada = caixa++;
+                tela->Edit2->setValue(10 + 0.001 * (i % 997));
+                tela->nEdtQtdManual->setValue(pecas);
+                const qsizetype dialogosAntes = dialogos.shown().size();
+                const qsizetype excecoesAntes = excecoes.size();
+                const double numeroAntes = tela->numero_carcaca;
+
+                const quint64 antes = banco.statementCount();
+                const auto t0 = Relogio::now();
+                tela->B_ConfirmaClick(tela->B_Confirma);
+                const auto t1 = Relogio::now();
+
+                QString erro;
+                if (dialogos.shown().size() != dialogosAntes)
+                    erro = dialogos.shown().last().text;
+                else if (excecoes.size() != excecoesAntes)
+                    erro = excecoes.last();
+                else if (tela->numero_carcaca != numeroAntes + pecas)
+                    erro = QStringLiteral("nothing recorded");
+                if (!erro.isEmpty()) {
+                    ++m.erros;
+                    if (m.primeiroErro.isEmpty())
+                        m.primeiroErro = erro;
+                }
+                if (i < 10)
+                    continue; // warm-up
+                m.tempos.push_back(ms(t1 - t0));
+                m.instrucoes.push_back(banco.statementCount() - antes);
+            }
+            return m;
+        };
+        relata("screen, manual mode, 1 piece:", roda(1));
+        relata("screen, manual mode, 5 pieces:", roda(5));
+        // Of which: the screen's refresh after a recording (grid and totals reopened), with the
+        // order's weighings recorded so far.
+        {
+            Medida m;
+            for (int i = 0; i < 100; ++i) {
+                const quint64 antes = banco.statementCount();
+                const auto t0 = Relogio::now();
+                tela->LimpaDados();
+                tela->AtualizaGrids();
+                m.tempos.push_back(ms(Relogio::now() - t0));
+                m.instrucoes.push_back(banco.statementCount() - antes);
+            }
+            char titulo[96];
+            std::snprintf(titulo, sizeof titulo, "of which grid and totals (%d weighings):", tela->Q_Principal.RecordCount());
+            relata(titulo, m);
+        }
+
+        tela.reset();
+        lista.reset();
+        korva::app::SetExceptionHandler(nullptr);
+        korva::app::Sound::SetSink(nullptr);
+    } catch (const std::exception& x) {
+        std::fprintf(stderr, "bench_confirmacao_tela: %s\n", x.what());
+        return 1;
+    }
+    return 0;
+}
