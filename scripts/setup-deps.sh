@@ -11,7 +11,7 @@ PACKAGES=(
   libpq-dev postgresql-15 postgresql-15-orafce
   libcups2-dev cups cups-client cups-bsd
   libgtest-dev googletest
-  socat xvfb xauth fonts-liberation
+  socat xvfb xauth fonts-liberation xdotool imagemagick
   clang libclang-rt-14-dev
 )
 
