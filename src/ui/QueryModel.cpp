@@ -27,36 +27,19 @@ void TQueryModel::setTitulo(int coluna, const QString& titulo)
 void TQueryModel::Atualiza()
 {
     beginResetModel();
-    linhas_.clear();
-    nomes_.clear();
-    if (query_.Active()) {
-        nomes_ = query_.FieldNames();
-        query_.First();
-        while (!query_.Eof()) {
-            std::vector<QVariant> linha;
-            linha.reserve(nomes_.size());
-            for (int i = 0; i < query_.FieldCount(); ++i)
-                linha.push_back(query_.Fields(i).AsVariant());
-            linhas_.push_back(std::move(linha));
-            query_.Next();
-        }
-        query_.First();
-    }
+    registros_ = query_.records();
+    indices_.clear();
+    for (const Coluna& c : colunas_)
+        indices_.push_back(registros_.column(c.campo));
     endResetModel();
 }
 
 QVariant TQueryModel::valor(int linha, const QString& campo) const
 {
-    if (linha < 0 || linha >= int(linhas_.size()))
-        return {};
-    for (int i = 0; i < nomes_.size(); ++i) {
-        if (nomes_.at(i).compare(campo, Qt::CaseInsensitive) == 0)
-            return linhas_[linha][i];
-    }
-    return {};
+    return registros_.value(linha, registros_.column(campo));
 }
 
-int TQueryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(linhas_.size()); }
+int TQueryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : registros_.rows(); }
 int TQueryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(colunas_.size()); }
 
 QString TQueryModel::TextoPadrao(const QVariant& v)
@@ -85,14 +68,14 @@ QString TQueryModel::TextoPadrao(const QVariant& v)
 
 QVariant TQueryModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(linhas_.size()) || index.column() >= colunas_.size())
+    if (!index.isValid() || index.row() >= registros_.rows() || index.column() >= colunas_.size())
         return {};
     const Coluna& c = colunas_.at(index.column());
     if (role == Qt::TextAlignmentRole)
         return int(c.alinhamento);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    const QVariant v = valor(index.row(), c.campo);
+    const QVariant v = registros_.value(index.row(), indices_[index.column()]);
     if (role == Qt::EditRole)
         return v;
     return c.formato ? c.formato(v) : TextoPadrao(v);

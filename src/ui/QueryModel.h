@@ -28,8 +28,10 @@ struct Coluna {
     std::function<QString(const QVariant&)> formato;
 };
 
-// A read-only grid model over an open query: Atualiza() copies the query's rows (the query keeps
-// its result and position). Column titles can be changed (translations) with setTitulo.
+// A read-only grid model over an open query: Atualiza() takes the query's records as they stand
+// (the query keeps its result and position, and may move, close or open again meanwhile); a value
+// is converted when the grid asks for it. Column titles can be changed (translations) with
+// setTitulo.
 class TQueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -53,8 +55,8 @@ public:
 private:
     db::Query& query_;
     QList<Coluna> colunas_;
-    QStringList nomes_; // all field names of the rows read
-    std::vector<std::vector<QVariant>> linhas_;
+    db::Records registros_;
+    std::vector<int> indices_; // the field of each column in registros_ (-1: none)
 };
 
 // The field name as the server spells it, for a quoted identifier, guessed from the reported name

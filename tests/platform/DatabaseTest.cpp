@@ -303,3 +303,33 @@ TEST_F(DatabaseLayer, EditAndInsertKeepOldAndNewValues)
     q.Cancel();
     EXPECT_EQ(q.FieldByName("ID").AsInteger(), 1);
 }
+
+TEST_F(DatabaseLayer, RecordsTakenStayAsTheyWereWhileTheQueryMovesOn)
+{
+    Query q(*database);
+    q.setSQL("select g id, 'n' || g nome, 1.5 * g peso, null::text vazio from generate_series(1, 3) g");
+    q.Open();
+    q.setRecNo(2);
+    q.Edit();
+    q.FieldByName("NOME").SetValue("editado");
+    const Records r = q.records();
+    q.Post();
+    q.Close();
+    q.setSQL("select 9 outra");
+    q.Open();
+
+    ASSERT_EQ(r.rows(), 3);
+    EXPECT_EQ(r.names(), QStringList({"ID", "NOME", "PESO", "VAZIO"}));
+    EXPECT_EQ(r.column("peso"), 2);
+    EXPECT_EQ(r.column("OUTRA"), -1);
+    EXPECT_EQ(r.value(0, r.column("Nome")).toString(), "n1");
+    EXPECT_EQ(r.value(1, r.column("NOME")).toString(), "editado");
+    EXPECT_DOUBLE_EQ(r.value(2, r.column("PESO")).toDouble(), 4.5);
+    EXPECT_TRUE(r.value(0, r.column("VAZIO")).isNull());
+    // outside the records: nothing, never a crash
+    EXPECT_FALSE(r.value(3, 0).isValid());
+    EXPECT_FALSE(r.value(0, -1).isValid());
+    EXPECT_FALSE(r.value(-1, 0).isValid());
+    q.Close();
+    EXPECT_EQ(q.records().rows(), 0);
+}

@@ -451,17 +451,16 @@ void Query::checkActive() const
         throw DbError(QStringLiteral("Operação não permitida com a consulta fechada"));
 }
 
-QVariant Query::storedValue(int row, int col) const
+namespace {
+
+// A value of the result converted to the type its column has on the server.
+QVariant converted(const Result& result, int row, int col)
 {
-    const auto& over = posted_[row];
-    auto it = over.find(col);
-    if (it != over.end())
-        return it.value();
-    if (row >= result_->rows() || result_->isNull(row, col))
+    if (row >= result.rows() || result.isNull(row, col))
         return {};
-    const char* s = result_->raw(row, col);
-    const int len = result_->rawLength(row, col);
-    const unsigned oid = result_->columnType(col);
+    const char* s = result.raw(row, col);
+    const int len = result.rawLength(row, col);
+    const unsigned oid = result.columnType(col);
     if (isIntegerOid(oid) && oid != Int8)
         return QVariant(int(QByteArray::fromRawData(s, len).toLongLong()));
     if (isIntegerOid(oid) || isFloatOid(oid)) {
@@ -489,6 +488,51 @@ QVariant Query::storedValue(int row, int col) const
     default:
         return QVariant(QString::fromUtf8(s, len));
     }
+}
+
+} // namespace
+
+QVariant Query::storedValue(int row, int col) const
+{
+    const auto& over = posted_[row];
+    auto it = over.find(col);
+    if (it != over.end())
+        return it.value();
+    return converted(*result_, row, col);
+}
+
+Records Query::records() const
+{
+    Records r;
+    if (state_ == State::Inactive)
+        return r;
+    r.result_ = result_;
+    r.posted_ = posted_;
+    // the record being edited shows its edits; one being inserted is not a record yet
+    if (state_ == State::Edit && row_ < int(r.posted_.size()))
+        for (auto it = edits_.begin(); it != edits_.end(); ++it)
+            r.posted_[row_].insert(it.key(), it.value());
+    for (const auto& f : fields_)
+        r.names_.append(f->name_);
+    r.index_ = fieldIndex_;
+    return r;
+}
+
+int Records::column(const QString& name) const
+{
+    auto it = index_.find(name.toUpper());
+    return it == index_.end() ? -1 : it.value();
+}
+
+QVariant Records::value(int row, int col) const
+{
+    if (row < 0 || row >= rows() || col < 0 || col >= columns())
+        return {};
+    const auto& over = posted_[row];
+    auto it = over.find(col);
+    if (it != over.end())
+        return it.value();
+    return converted(*result_, row, col);
 }
 
 void Query::First()

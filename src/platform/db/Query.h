@@ -83,6 +83,28 @@ private:
     QVariant stored() const;
 };
 
+// The records of an open query as they stood when taken (values posted or being edited
+// included), read value by value on demand: a grid keeps one while the query moves, closes or
+// opens again, and converts only the values it shows. Cheap to take and to copy.
+class Records {
+public:
+    Records() = default;
+    int rows() const { return int(posted_.size()); }
+    int columns() const { return int(names_.size()); }
+    const QStringList& names() const { return names_; }
+    // The column of a field by its reported name, without regard to case; -1 when there is none.
+    int column(const QString& name) const;
+    // A value (a null QVariant for NULL or outside the records).
+    QVariant value(int row, int col) const;
+
+private:
+    friend class Query;
+    std::shared_ptr<const Result> result_;
+    std::vector<QHash<int, QVariant>> posted_;
+    QStringList names_;
+    QHash<QString, int> index_;
+};
+
 // A statement on a database in the manner of the suite's query components: the SQL text as lines,
 // parameters by name, the result browsed record by record.
 class Query {
@@ -135,6 +157,8 @@ public:
     Field& FieldByName(const QString& name);
     Field* FindField(const QString& name);
     QStringList FieldNames() const;
+    // The records as they stand now (none when the query is closed).
+    Records records() const;
 
     // Editing the current record in memory (no statement is sent: writes are explicit statements).
     void Edit();
