@@ -1,43 +1,13 @@
 #include "DestinoCarcaca.h"
 
+#include "Consultas.h"
+
 #include "db/Query.h"
 #include "db/Sql.h"
 
 namespace recording {
 
 namespace {
-
-// The combined rules of all destinations of the order's sales orders: a flag is on when any
-// destination has it, a lower limit is the highest and an upper limit the lowest (99 when none
-// sets it). One row, also for an order without sales orders.
-const db::Sql Q_VerificaDestino{"recording.Q_VerificaDestino", {
-    "select /*PRG #5107*/ COALESCE(MAX(D.data_abate),0) data_abate,",
-    "       COALESCE(MAX(D.ph),0) ph,",
-    "       COALESCE(MAX(D.tempo_maturacao),0) tempo_maturacao,",
-    "       COALESCE(MAX(D.classificado_abate),0) classificado_abate,",
-    "       COALESCE(MAX(D.imprime_etiqueta),0) imprime_etiqueta,",
-    "       COALESCE(MAX(O.data_abate), TIMESTAMP '1900-01-01 00:00:00') data_abate_op,",
-    "       MAX(D.layout_etiqueta) layout,",
-    "       COALESCE(MAX(D.quantidade_tempo),0) qtde_tempo_maturacao,",
-    "       COALESCE(MAX(CASE D.modelo_rastreabilidade WHEN 'S' THEN 3 WHEN 'B' THEN 2 WHEN 'N' THEN 1 END),0) modelo_rastreabilidade,",
-    "       COALESCE(MAX(D.exigencia_cronologia),0) exigencia_cronologia,",
-    "       COALESCE(MAX(case when COALESCE(D.exigencia_cronologia,0) = 0 then 0 else D.mes_minino_cronologia end),0) mes_minino_cronologia,",
-    "       COALESCE(MIN(case when COALESCE(D.exigencia_cronologia,0) = 0 then 99 else D.mes_maximo_cronologia end),0) mes_maximo_cronologia,",
-    "       COALESCE(MAX(case when COALESCE(D.ph,0) = 0 then 0 else D.minimo_ph_maturado end),0) minimo_ph_maturado,",
-    "       COALESCE(MIN(case when COALESCE(D.ph,0) = 0 then 99 else D.limite_ph_maturado end),0) maximo_ph_maturado,",
-    "       COALESCE(MAX(case when COALESCE(D.ph,0) = 0 then 0 else D.minimo_ph end),0) minimo_ph,",
-    "       COALESCE(MIN(case when COALESCE(D.ph,0) = 0 then 99 else D.limite_ph end),0) maximo_ph,",
-    "       COALESCE(MAX(L.ativo),0) ativo,",
-    "       count(1) ordem_exportacao",
-    "  from korva_pcp.ordem_producao O,",
-    "       korva_pcp.item_tabela_pcp I,",
-    "       korva_ven.ordem_venda OV,",
-    "       korva_pec.destino_abate D",
-    "       LEFT JOIN korva_ven.layout_exp l ON d.layout_etiqueta = l.id_layout_exp",
-    " where O.id_tabela_pcp = I.id_tabela_pcp",
-    "   and O.id_ordem_producao = :id_ordem_producao",
-    "   and I.id_ordem_venda = OV.id_ordem_venda",
-    "   and OV.id_destino_abate = D.id_destino_abate"}};
 
 // The carcass's slaughter record through the box, when the label did not give it.
 const db::Sql Q_RegistroPelaCaixa{"recording.RegistroAbatePelaCaixa", {

@@ -2,6 +2,8 @@
 
 #include "PesoPecas.h"
 
+#include "Consultas.h"
+
 #include "db/Query.h"
 #include "db/Sql.h"
 #include "db/Transaction.h"
@@ -93,22 +95,6 @@ const db::Sql Q_Familia{"recording.Q_Familia", {
     " WHERE F.ID_FAMILIA = :ID_FAMILIA",
     "   AND F.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
     "   AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO"}};
-
-const db::Sql Q_Lote{"recording.Q_Lote", {
-    "SELECT /*PRG #5107*/ l.numero_lote, l.descricao, l.codigo_empresa, l.origem, l.operacao,",
-    "       COUNT(1) over() as quantidade",
-    "  FROM korva_pcp.parametro_lote l, korva.config_korva c",
-    " WHERE l.codigo_empresa = :codigo_empresa",
-    "   AND EXISTS (SELECT 1 FROM korva_pcp.parametro_lote_usuario u",
-    "                WHERE u.Id_Parametro_Lote = l.Id_Parametro_Lote AND u.usuario LIKE :usuario)",
-    "   AND EXISTS (SELECT 1 FROM korva_pcp.parametro_lote_especie e",
-    "                WHERE e.Id_Parametro_Lote = l.Id_Parametro_Lote AND e.Id_Especie_Gado = :id_especie_gado)",
-    "   AND l.id_parametro_lote = CASE WHEN :id_parametro_lote::numeric = 0 THEN l.id_parametro_lote",
-    "                                  ELSE :id_parametro_lote END",
-    "   AND ((c.utiliza_rendimento = 1",
-    "         AND EXISTS (SELECT 1 FROM korva_pcp.familia_lote f",
-    "                      WHERE f.id_parametro_lote = l.id_parametro_lote AND f.id_familia = :id_familia))",
-    "        OR c.utiliza_rendimento = 0)"}};
 
 // A carcass piece already shipped in a box of the company.
 const db::Sql Q_Expedida{"recording.Expedida", {

@@ -49,12 +49,6 @@ double potencia10(int decimais) { return std::pow(10.0, decimais); }
 
 double ArredondaCentesimos(double kg) { return arredondaPar(kg, 2); }
 
-double PesoPorPeca(double total, int pecas)
-{
-    if (pecas < 1)
-        pecas = 1;
-    return arredondaPar(total / pecas, 3);
-}
 
 ResultadoLeitura LeituraGenerica(const EntradaLeituraGenerica& e)
 {

@@ -52,8 +52,6 @@ double NumeroDoTexto(const QString& texto);
 bool TestaReal(const QString& texto);
 // kg rounded to 0.01, halves to even (8.504 and 8.50 are both 8.50).
 double ArredondaCentesimos(double kg);
-// The weight of each of n pieces: the total / n rounded to whole grams, halves to even.
-double PesoPorPeca(double total, int pecas);
 
 // ---- Live weight --------------------------------------------------------------------------
 

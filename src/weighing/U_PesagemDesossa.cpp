@@ -5,6 +5,7 @@
 #include "app/Clock.h"
 #include "app/Exceptions.h"
 #include "db/Sql.h"
+#include "db/Values.h"
 #include "db/Transaction.h"
 #include "session/SessionRoutines.h"
 #include "ui/Dialogs.h"
@@ -207,23 +208,6 @@ const db::Sql S_VerificaSituacaoOP{"weighing.VerificaSituacaoOP", {
 // The production entry of a planning table ends ('E' switches the entry off); the caller commits.
 const db::Sql S_DesativaEntradaOP{"weighing.DesativaEntradaOP", {
     "SELECT /*PRG# 7994*/ pkg_historico_horas_tabela_pcp.ativa_desativa(:p_id_tabela_pcp, :p_motivo_parada, 'E')"}};
-
-double numero(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return 0;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? d : 0;
-}
-
-void bindNumero(db::Param& p, const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        p.setNull(db::ParamType::Float);
-    else
-        p.setFloat(numero(v));
-}
 
 QFrame* separador(QWidget* parent)
 {
@@ -504,7 +488,7 @@ QVariant TF_PesagemDesossa::CampoLinha(const QString& campo) const
     return f ? f->AsVariant() : QVariant();
 }
 
-double TF_PesagemDesossa::IdLinhaProducao() const { return numero(CampoLinha(QStringLiteral("ID_LINHA_PRODUCAO"))); }
+double TF_PesagemDesossa::IdLinhaProducao() const { return db::numberOf(CampoLinha(QStringLiteral("ID_LINHA_PRODUCAO"))); }
 
 bool TF_PesagemDesossa::TemOrdem() const { return Q_PesagemDesossa.Active() && !Q_PesagemDesossa.IsEmpty(); }
 
@@ -544,7 +528,7 @@ void TF_PesagemDesossa::FormShow()
 
     Q_Linha.Close();
     Q_Linha.ParamByName(QStringLiteral("VERSAO_CONTROLE_ESTOQUE"))
-        .setFloat(numero(session::BuscaConfig(QStringLiteral("VERSAO_CONTROLE_ESTOQUE"))));
+        .setFloat(db::numberOf(session::BuscaConfig(QStringLiteral("VERSAO_CONTROLE_ESTOQUE"))));
     Q_Linha.Open();
     PreencheLinhas();
 
@@ -691,7 +675,7 @@ void TF_PesagemDesossa::MontaToolBar()
 void TF_PesagemDesossa::AbreParametros()
 {
     Q_Parametros.Close();
-    bindNumero(Q_Parametros.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
+    db::bindNumber(Q_Parametros.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
     Q_Parametros.Open();
 }
 
@@ -754,7 +738,7 @@ void TF_PesagemDesossa::Localizar()
     txtTerminal->setVisible(controla != 0);
 
     db::Query& q = Q_PesagemDesossa;
-    bindNumero(q.ParamByName(QStringLiteral("ID_LINHA_PRODUCAO")), CampoLinha(QStringLiteral("ID_LINHA_PRODUCAO")));
+    db::bindNumber(q.ParamByName(QStringLiteral("ID_LINHA_PRODUCAO")), CampoLinha(QStringLiteral("ID_LINHA_PRODUCAO")));
     q.ParamByName(QStringLiteral("DATA_DESOSSA")).setDateTime(QDateTime(DataOrdem(), QTime(0, 0)));
     q.ParamByName(QStringLiteral("ID_LOCAL_PRODUCAO")).setInteger(LocalProducao);
     q.ParamByName(QStringLiteral("TERMINAL")).setString(NomeTerminal);
@@ -772,7 +756,7 @@ void TF_PesagemDesossa::Localizar()
     // back on the order that was chosen before, when the list still has it
     if (!ordemAnterior.isNull()) {
         for (q.First(); !q.Eof(); q.Next()) {
-            if (q.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsFloat() == numero(ordemAnterior))
+            if (q.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsFloat() == db::numberOf(ordemAnterior))
                 break;
         }
         if (q.Eof())
@@ -783,14 +767,14 @@ void TF_PesagemDesossa::Localizar()
 
     Q_Parametro_Balanca.Close();
     Q_Parametro_Balanca.ParamByName(QStringLiteral("CODIGO_EMPRESA"))
-        .setInteger(qint64(numero(CampoLinha(QStringLiteral("CODIGO_EMPRESA")))));
+        .setInteger(qint64(db::numberOf(CampoLinha(QStringLiteral("CODIGO_EMPRESA")))));
     Q_Parametro_Balanca.ParamByName(QStringLiteral("ESTACAO")).setString(NomeTerminal);
     Q_Parametro_Balanca.Open();
     Q_Parametro_BalancaAfterOpen();
     parametro_balanca = !Q_Parametro_Balanca.IsEmpty();
     const QVariant decimais = parametro_balanca ? Q_Parametro_Balanca.FieldByName(QStringLiteral("NUMERO_DECIMAIS")).AsVariant()
                                                 : QVariant();
-    numero_decimais = decimais.isNull() ? 2 : numero(decimais);
+    numero_decimais = decimais.isNull() ? 2 : db::numberOf(decimais);
 
     cxGrid1->setColunaVisivel(QStringLiteral("QUANTIDADE"),
                               weighing::ValorIgual(CampoLinha(QStringLiteral("EXIBIR_QNTD_PROG_ENT_PROD")), 1));
@@ -845,7 +829,7 @@ bool TF_PesagemDesossa::UsaProducaoPorLocal()
         db::Savepoint sp(banco);
         db::Query q(banco);
         q.setSQL(S_UsaProducaoPorLocal);
-        bindNumero(q.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
+        db::bindNumber(q.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
         q.Open();
         const bool usa = !q.IsEmpty() && q.FieldByName(QStringLiteral("PRODUCAO_POR_LOCAL")).AsInteger() == 1;
         sp.release();
@@ -862,7 +846,7 @@ int TF_PesagemDesossa::LocalProducaoUsuario()
         db::Savepoint sp(banco);
         db::Query q(banco);
         q.setSQL(S_LocalProducaoUsuario);
-        bindNumero(q.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
+        db::bindNumber(q.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
         q.Open();
         const int local = q.IsEmpty() ? -1 : int(q.FieldByName(QStringLiteral("ID_LOCAL_PRODUCAO")).AsInteger());
         sp.release();
@@ -876,7 +860,7 @@ QString TF_PesagemDesossa::VerificaSituacaoOP()
 {
     db::Query q(Q_PesagemDesossa.database());
     q.setSQL(S_VerificaSituacaoOP);
-    bindNumero(q.ParamByName(QStringLiteral("ID_TABELA_PCP")), CampoOrdem(QStringLiteral("ID_TABELA_PCP")));
+    db::bindNumber(q.ParamByName(QStringLiteral("ID_TABELA_PCP")), CampoOrdem(QStringLiteral("ID_TABELA_PCP")));
     q.Open();
     return q.FieldByName(QStringLiteral("SITUACAO_TABELA_PCP")).AsString();
 }
@@ -887,7 +871,7 @@ void TF_PesagemDesossa::DesativaEntradaOP()
     db::Transaction transacao(banco);
     db::Query q(banco);
     q.setSQL(S_DesativaEntradaOP);
-    bindNumero(q.ParamByName(QStringLiteral("p_id_tabela_pcp")), CampoOrdem(QStringLiteral("ID_TABELA_PCP")));
+    db::bindNumber(q.ParamByName(QStringLiteral("p_id_tabela_pcp")), CampoOrdem(QStringLiteral("ID_TABELA_PCP")));
     q.ParamByName(QStringLiteral("p_motivo_parada")).setString(QStringLiteral("Produção Finalizada"));
     q.Open();
     transacao.commit();
@@ -940,7 +924,7 @@ void TF_PesagemDesossa::B_EncerraClick()
         ui::ShowInformation(QStringLiteral("Ordem Já Encerrada ou Finalizada Automaticamente!"));
         return;
     }
-    const double ordem = numero(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    const double ordem = db::numberOf(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     db::Transaction transacao(Q_GravaLogEncerramento.database());
     Q_GravaLogEncerramento.ParamByName(QStringLiteral("ID_PESAGEM_DESOSSA")).setFloat(0);
     Q_GravaLogEncerramento.ParamByName(QStringLiteral("DATA")).setDateTime(korva::app::WorkstationNow());

@@ -11,10 +11,12 @@
 #include "app/Exceptions.h"
 #include "app/NumberFormat.h"
 #include "db/Sql.h"
+#include "db/Values.h"
 #include "db/Transaction.h"
 #include "devices/ComDataPacket.h"
 #include "devices/ParametrosEstacao.h"
 #include "devices/Portas.h"
+#include "recording/Consultas.h"
 #include "session/SessionRoutines.h"
 #include "ui/Dialogs.h"
 #include "ui/NumEdit.h"
@@ -259,30 +261,6 @@ const db::Sql S_ParametroNumeroEtiqueta{"weighing.Detalhe.Q_ParametroNumeroEtiqu
 const db::Sql S_ParametroConfigKorva{"weighing.Detalhe.Q_ParametroConfigKorva", {
     "select x.imprimir_etq_quarteio from korva.config_korva x"}};
 
-// Destination rules of the sales orders of the order's table (the confirmation and the carcass
-// validation read the other columns; the set-up reads LAYOUT).
-const db::Sql S_VerificaDestino{"weighing.Detalhe.Q_VerificaDestino", {
-    "select /*PRG #5107*/ COALESCE(MAX(D.data_abate),0) data_abate, COALESCE(MAX(D.ph),0) ph,",
-    "       COALESCE(MAX(D.tempo_maturacao),0) tempo_maturacao, COALESCE(MAX(D.classificado_abate),0) classificado_abate,",
-    "       COALESCE(MAX(D.imprime_etiqueta),0) imprime_etiqueta,",
-    "       COALESCE(MAX(O.data_abate), '1900-01-01') data_abate_op, MAX(D.layout_etiqueta) layout,",
-    "       COALESCE(MAX(D.quantidade_tempo),0) qtde_tempo_maturacao,",
-    "       COALESCE(MAX(CASE D.modelo_rastreabilidade WHEN 'S' THEN 3 WHEN 'B' THEN 2 WHEN 'N' THEN 1 END),0) modelo_rastreabilidade,",
-    "       COALESCE(MAX(D.exigencia_cronologia),0) exigencia_cronologia,",
-    "       COALESCE(MAX(case when COALESCE(D.exigencia_cronologia,0) = 0 then 0 else D.mes_minino_cronologia end),0) mes_minino_cronologia,",
-    "       COALESCE(MIN(case when COALESCE(D.exigencia_cronologia,0) = 0 then 99 else D.mes_maximo_cronologia end),0) mes_maximo_cronologia,",
-    "       COALESCE(MAX(case when COALESCE(D.ph,0) = 0 then 0 else D.minimo_ph_maturado end),0) minimo_ph_maturado,",
-    "       COALESCE(MIN(case when COALESCE(D.ph,0) = 0 then 99 else D.limite_ph_maturado end),0) maximo_ph_maturado,",
-    "       COALESCE(MAX(case when COALESCE(D.ph,0) = 0 then 0 else D.minimo_ph end),0) minimo_ph,",
-    "       COALESCE(MIN(case when COALESCE(D.ph,0) = 0 then 99 else D.limite_ph end),0) maximo_ph,",
-    "       COALESCE(MAX(L.ativo),0) ativo, count(1) ordem_exportacao",
-    "  from korva_pcp.ordem_producao O",
-    "  join korva_pcp.item_tabela_pcp I on O.id_tabela_pcp = I.id_tabela_pcp",
-    "  join korva_ven.ordem_venda OV on I.id_ordem_venda = OV.id_ordem_venda",
-    "  join korva_pec.destino_abate D on OV.id_destino_abate = D.id_destino_abate",
-    "  left join korva_ven.layout_exp l on d.layout_etiqueta = l.id_layout_exp",
-    " where O.id_ordem_producao = :id_ordem_producao"}};
-
 const db::Sql S_EtiquetasMaterial{"weighing.Detalhe.Q_EtiquetasMaterial", {
     "SELECT DISTINCT M.ID_LAYOUT_EXP",
     "  FROM KORVA_PEC.PESAGEM_DESOSSA PD",
@@ -328,31 +306,6 @@ const db::Sql S_NumeroPesagem{"weighing.Detalhe.Q_NumeroPesagem", {
 
 // ---- Small helpers ------------------------------------------------------------------------------
 
-double num(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return 0;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? d : 0;
-}
-
-void bindNumero(db::Param& p, const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        p.setNull(db::ParamType::Float);
-    else
-        p.setFloat(num(v));
-}
-
-QVariant campo(db::Query& q, const QString& nome)
-{
-    if (!q.Active() || q.IsEmpty())
-        return {};
-    const db::Field* f = q.FindField(nome);
-    return f ? f->AsVariant() : QVariant();
-}
-
 // Moves the query to the first record whose field equals the value (numbers compared as numbers);
 // answers whether one was found (the query stays where it was otherwise).
 bool localiza(db::Query& q, const QString& nomeCampo, const QVariant& valor)
@@ -364,7 +317,7 @@ bool localiza(db::Query& q, const QString& nomeCampo, const QVariant& valor)
     const double alvo = valor.toString().trimmed().toDouble(&ok);
     for (q.First(); !q.Eof(); q.Next()) {
         const QVariant v = q.FieldByName(nomeCampo).AsVariant();
-        if (ok ? num(v) == alvo && !v.isNull() : v.toString() == valor.toString())
+        if (ok ? db::numberOf(v) == alvo && !v.isNull() : v.toString() == valor.toString())
             return true;
     }
     q.setRecNo(antes);
@@ -408,10 +361,10 @@ QVariant TF_PesagemDesossaDetalhe::CampoOrdemLista(const QString& nome) const
 
 QVariant TF_PesagemDesossaDetalhe::CampoOrdem(const QString& nome) const
 {
-    return campo(const_cast<db::Query&>(Q_OrdemProducao), nome);
+    return db::fieldValue(const_cast<db::Query&>(Q_OrdemProducao), nome);
 }
 
-double TF_PesagemDesossaDetalhe::CodigoEmpresa() const { return num(CampoLinha(QStringLiteral("CODIGO_EMPRESA"))); }
+double TF_PesagemDesossaDetalhe::CodigoEmpresa() const { return db::numberOf(CampoLinha(QStringLiteral("CODIGO_EMPRESA"))); }
 
 void TF_PesagemDesossaDetalhe::PosicionaCombo(QComboBox* c, db::Query& q)
 {
@@ -435,11 +388,11 @@ void TF_PesagemDesossaDetalhe::FormShow()
 
     // 2. the started orders of the line and day
     const double controla = lista.Q_Parametros.Active() && !lista.Q_Parametros.IsEmpty()
-                                ? num(lista.Q_Parametros.FieldByName(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).AsVariant())
+                                ? db::numberOf(lista.Q_Parametros.FieldByName(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).AsVariant())
                                 : 0;
     Q_OrdemProducao.Close();
     Q_OrdemProducao.setSQL(S_OrdemProducao);
-    bindNumero(Q_OrdemProducao.ParamByName(QStringLiteral("ID_LINHA_PRODUCAO")), CampoLinha(QStringLiteral("ID_LINHA_PRODUCAO")));
+    db::bindNumber(Q_OrdemProducao.ParamByName(QStringLiteral("ID_LINHA_PRODUCAO")), CampoLinha(QStringLiteral("ID_LINHA_PRODUCAO")));
     Q_OrdemProducao.ParamByName(QStringLiteral("DATA_DESOSSA")).setDateTime(QDateTime(lista.DataOrdem(), QTime(0, 0)));
     Q_OrdemProducao.ParamByName(QStringLiteral("ID_PROCESSO"))
         .setFloat(weighing::ValorIgual(CampoLinha(QStringLiteral("POSSUI_ETAPAS_PRODUCAO")), 1) ? lista.IdProcesso() : 0);
@@ -460,14 +413,14 @@ void TF_PesagemDesossaDetalhe::FormShow()
     codigoProdutoOld = 0;
 
     // 5. configuration
-    versaoControleEstoque = int(num(session::BuscaConfig(QStringLiteral("VERSAO_CONTROLE_ESTOQUE"))));
+    versaoControleEstoque = int(db::numberOf(session::BuscaConfig(QStringLiteral("VERSAO_CONTROLE_ESTOQUE"))));
     vTaraBalancim = 0;
     v_apuracao_quantidade_expedida = 0;
     v_tipo_classificacao = QStringLiteral("CSO");
-    utiliza_rendimento = int(num(session::BuscaConfig(QStringLiteral("nvl(utiliza_rendimento,0)"))));
+    utiliza_rendimento = int(db::numberOf(session::BuscaConfig(QStringLiteral("nvl(utiliza_rendimento,0)"))));
 
     // 6. production parameters of the company
-    exigeMateriaPrimaOP = int(num(session::BuscaCampo(QStringLiteral("KORVA_PCP.PARAMETROS"),
+    exigeMateriaPrimaOP = int(db::numberOf(session::BuscaCampo(QStringLiteral("KORVA_PCP.PARAMETROS"),
                                                       QStringLiteral("EXIGE_PRODUTO_MATERIA_PRIMA_OP"),
                                                       QStringLiteral("CODIGO_EMPRESA"), empresa)));
     utiliza_controle_producao = 0;
@@ -486,7 +439,7 @@ void TF_PesagemDesossaDetalhe::FormShow()
     // 7. the station's scales, the default one chosen
     qryBalanca.Close();
     qryBalanca.setSQL(S_Balanca);
-    bindNumero(qryBalanca.ParamByName(QStringLiteral("CODIGO_EMPRESA")), empresa);
+    db::bindNumber(qryBalanca.ParamByName(QStringLiteral("CODIGO_EMPRESA")), empresa);
     qryBalanca.ParamByName(QStringLiteral("NOME_ESTACAO")).setString(lista.NomeTerminal);
     qryBalanca.Open();
     preencheCombo(cmbBalanca, qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"), QStringLiteral("DESCRICAO_BALANCA"));
@@ -494,7 +447,7 @@ void TF_PesagemDesossaDetalhe::FormShow()
 
     // 8. the station record with that scale; the scale port's packet delimiters
     parametroPeriferico = devices::CarregaParametrosPeriferico(
-        int(num(empresa)), lista.NomeTerminal, int(num(campo(qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")))));
+        int(db::numberOf(empresa)), lista.NomeTerminal, int(db::numberOf(db::fieldValue(qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")))));
     ComDataPacketBalanca->setStartString(devices::DelimitadorBalanca(parametroPeriferico.CaracterInicio));
     ComDataPacketBalanca->setStopString(devices::DelimitadorBalanca(parametroPeriferico.CaracterFim));
 
@@ -507,26 +460,26 @@ void TF_PesagemDesossaDetalhe::FormShow()
     for (db::Query* q : {&Q_Parametros, &Q_ParametrosVendas, &Q_ParametroNumeroEtiqueta}) {
         q->Close();
         q->setSQL(q == &Q_Parametros ? S_Parametros : q == &Q_ParametrosVendas ? S_ParametrosVendas : S_ParametroNumeroEtiqueta);
-        bindNumero(q->ParamByName(QStringLiteral("codigo_empresa")), empresa);
+        db::bindNumber(q->ParamByName(QStringLiteral("codigo_empresa")), empresa);
         q->Open();
     }
     Q_ParametroConfigKorva.Close();
     Q_ParametroConfigKorva.setSQL(S_ParametroConfigKorva);
     Q_ParametroConfigKorva.Open();
     {
-        const QVariant v = campo(Q_ParametroConfigKorva, QStringLiteral("IMPRIMIR_ETQ_QUARTEIO"));
-        ProcessoEtiqueta = v.isNull() || num(v) != 0;
+        const QVariant v = db::fieldValue(Q_ParametroConfigKorva, QStringLiteral("IMPRIMIR_ETQ_QUARTEIO"));
+        ProcessoEtiqueta = v.isNull() || db::numberOf(v) != 0;
     }
     Q_Enderecamento.Close();
     Q_Enderecamento.setSQL(S_Enderecamento);
-    bindNumero(Q_Enderecamento.ParamByName(QStringLiteral("codigo_almoxarifado")),
+    db::bindNumber(Q_Enderecamento.ParamByName(QStringLiteral("codigo_almoxarifado")),
                CampoLinha(QStringLiteral("CODIGO_ALMOXARIFADO_PRODUCAO")));
     Q_Enderecamento.Open();
     preencheCombo(DBLookupComboBox4, Q_Enderecamento, QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), QStringLiteral("DESCRICAO"));
     Q_Funcionario.Close();
     Q_Funcionario.setSQL(S_Funcionario);
     Q_Funcionario.Open();
-    const auto funcionario = [this](const char* c) { return campo(Q_Funcionario, QLatin1String(c)); };
+    const auto funcionario = [this](const char* c) { return db::fieldValue(Q_Funcionario, QLatin1String(c)); };
 
     // 13, 15. the entry mode the screen starts in
     indexFormaEntradaAntigo = -1;
@@ -546,9 +499,9 @@ void TF_PesagemDesossaDetalhe::FormShow()
     CheckBox1->setChecked(automatica);
 
     // 17. rack pieces, storage address, user
-    const QVariant maxGancheira = campo(Q_Parametros, QStringLiteral("PECAS_MAXIMA_GANCHEIRA"));
-    if (!maxGancheira.isNull() && num(maxGancheira) >= 1)
-        SpinGancheira->setMaximum(int(num(maxGancheira)));
+    const QVariant maxGancheira = db::fieldValue(Q_Parametros, QStringLiteral("PECAS_MAXIMA_GANCHEIRA"));
+    if (!maxGancheira.isNull() && db::numberOf(maxGancheira) >= 1)
+        SpinGancheira->setMaximum(int(db::numberOf(maxGancheira)));
     if (localiza(Q_Enderecamento, QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), CampoLinha(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"))))
         PosicionaCombo(DBLookupComboBox4, Q_Enderecamento);
     Usuario_conectado = session::UsuarioBanco();
@@ -578,9 +531,9 @@ void TF_PesagemDesossaDetalhe::FormShow()
     // 21. species, typing, quality
     Q_Especie.Close();
     Q_Especie.setSQL(S_Especie);
-    bindNumero(Q_Especie.ParamByName(QStringLiteral("CODIGO_EMPRESA")), empresa);
+    db::bindNumber(Q_Especie.ParamByName(QStringLiteral("CODIGO_EMPRESA")), empresa);
     Q_Especie.ParamByName(QStringLiteral("USUARIO")).setString(session::UsuarioBanco());
-    bindNumero(Q_Especie.ParamByName(QStringLiteral("FAMILIA")), CampoOrdemLista(QStringLiteral("ID_FAMILIA")));
+    db::bindNumber(Q_Especie.ParamByName(QStringLiteral("FAMILIA")), CampoOrdemLista(QStringLiteral("ID_FAMILIA")));
     Q_Especie.ParamByName(QStringLiteral("ORIGEM")).setString(CampoOrdemLista(QStringLiteral("ORIGEM")).toString());
     Q_Especie.Open();
     preencheCombo(DBLookupComboBox1, Q_Especie, QStringLiteral("ID_ESPECIE_GADO"), QStringLiteral("DESCRICAO"));
@@ -610,10 +563,10 @@ void TF_PesagemDesossaDetalhe::FormShow()
     FirstTabField = rendimento ? static_cast<QWidget*>(Edit4) : static_cast<QWidget*>(Edit3);
     if (FirstTabField->isEnabled())
         FirstTabField->setFocus(Qt::OtherFocusReason);
-    if (num(CampoOrdemLista(QStringLiteral("NUMERO_LOTE"))) != 0) {
+    if (db::numberOf(CampoOrdemLista(QStringLiteral("NUMERO_LOTE"))) != 0) {
         Edit4->setText(CampoOrdemLista(QStringLiteral("NUMERO_LOTE")).toString());
         Label16->setText(CampoOrdemLista(QStringLiteral("DESCRICAO_LOTE")).toString());
-        id_parametro_lote = num(CampoOrdemLista(QStringLiteral("ID_PARAMETRO_LOTE")));
+        id_parametro_lote = db::numberOf(CampoOrdemLista(QStringLiteral("ID_PARAMETRO_LOTE")));
     }
     // 26. the printer port of the printer-choice form is read here by the printing work.
 
@@ -656,10 +609,10 @@ void TF_PesagemDesossaDetalhe::FormShow()
 
     // 33. the destination's label layout
     Q_VerificaDestino.Close();
-    Q_VerificaDestino.setSQL(S_VerificaDestino);
-    bindNumero(Q_VerificaDestino.ParamByName(QStringLiteral("id_ordem_producao")), CampoOrdemLista(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    Q_VerificaDestino.setSQL(recording::Q_VerificaDestino);
+    db::bindNumber(Q_VerificaDestino.ParamByName(QStringLiteral("id_ordem_producao")), CampoOrdemLista(QStringLiteral("ID_ORDEM_PRODUCAO")));
     Q_VerificaDestino.Open();
-    FpLayout = num(campo(Q_VerificaDestino, QStringLiteral("LAYOUT")));
+    FpLayout = db::numberOf(db::fieldValue(Q_VerificaDestino, QStringLiteral("LAYOUT")));
 
     // 34. the label layouts whose graphics the printers need (scratch list 33)
     Q_Grf.Close();
@@ -668,11 +621,11 @@ void TF_PesagemDesossaDetalhe::FormShow()
     session::InsereClausulaIn(33, FpLayout);
     Q_EtiquetasMaterial.Close();
     Q_EtiquetasMaterial.setSQL(S_EtiquetasMaterial);
-    bindNumero(Q_EtiquetasMaterial.ParamByName(QStringLiteral("ID_ORDEM_PRODUCAO")), CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    db::bindNumber(Q_EtiquetasMaterial.ParamByName(QStringLiteral("ID_ORDEM_PRODUCAO")), CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     Q_EtiquetasMaterial.Open();
     for (Q_EtiquetasMaterial.First(); !Q_EtiquetasMaterial.Eof(); Q_EtiquetasMaterial.Next())
         session::InsereClausulaIn(33, Q_EtiquetasMaterial.FieldByName(QStringLiteral("ID_LAYOUT_EXP")).AsFloat());
-    session::InsereClausulaIn(33, int(num(CampoLinha(QStringLiteral("ID_LAYOUT_ETQ_ENTRADA_DESOSSA")))));
+    session::InsereClausulaIn(33, int(db::numberOf(CampoLinha(QStringLiteral("ID_LAYOUT_ETQ_ENTRADA_DESOSSA")))));
     Q_Grf.Open();
 
     // 35. the hook rack box
@@ -725,7 +678,7 @@ void TF_PesagemDesossaDetalhe::MontaListaBalancas()
     FListaDeBalanca = std::make_unique<QList<QObject*>>();
     db::Query q(Q_OrdemProducao.database());
     q.setSQL(S_MontaListaBalancas);
-    bindNumero(q.ParamByName(QStringLiteral("CODIGO_EMPRESA")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
+    db::bindNumber(q.ParamByName(QStringLiteral("CODIGO_EMPRESA")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
     q.ParamByName(QStringLiteral("NOME_ESTACAO")).setString(Lista().NomeTerminal);
     q.Open();
     if (q.IsEmpty()) {
@@ -786,7 +739,7 @@ void TF_PesagemDesossaDetalhe::cmbBalancaClick()
 {
     ComDataPacketBalanca->setComPort(nullptr);
     parametroPeriferico = devices::CarregaParametrosPeriferico(
-        int(CodigoEmpresa()), Lista().NomeTerminal, int(num(campo(qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")))));
+        int(CodigoEmpresa()), Lista().NomeTerminal, int(db::numberOf(db::fieldValue(qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")))));
     if (parametroPeriferico.TerminalSemPortaSerial == 0) {
         if (parametroPeriferico.TipoRotinaBalanca == u"G")
             ConfiguraBalancaGenerica();
@@ -797,7 +750,7 @@ void TF_PesagemDesossaDetalhe::cmbBalancaClick()
         CheckBox1->setChecked(false);
         CheckBox1->setVisible(false);
     } else {
-        if (weighing::ValorIgual(campo(Q_Funcionario, QStringLiteral("PERMITIR_PESAGEM_DESOSSA_AUT")), 1)) {
+        if (weighing::ValorIgual(db::fieldValue(Q_Funcionario, QStringLiteral("PERMITIR_PESAGEM_DESOSSA_AUT")), 1)) {
             CheckBox1->setVisible(true);
             CheckBox1->setChecked(true);
         }
@@ -819,15 +772,15 @@ void TF_PesagemDesossaDetalhe::ConectaBalanca()
     ssClientBalancaPacotes->setStopString(delimFim);
     if (registro.balancaComunicacao == u"S") {
         devices::FechaPorta(ssClientBalanca);
-        ComPortBalanca = PortaDaLista(campo(qryBalanca, QStringLiteral("PORTA")).toString().isEmpty()
+        ComPortBalanca = PortaDaLista(db::fieldValue(qryBalanca, QStringLiteral("PORTA")).toString().isEmpty()
                                           ? registro.PortaComunicacao
-                                          : campo(qryBalanca, QStringLiteral("PORTA")).toString());
+                                          : db::fieldValue(qryBalanca, QStringLiteral("PORTA")).toString());
         ComDataPacketBalanca->setStartString(delimInicio);
         ComDataPacketBalanca->setStopString(delimFim);
         ComDataPacketBalanca->limpa();
         ComDataPacketBalanca->setComPort(ComPortBalanca);
         devices::AbrePorta(ComPortBalanca, registro);
-        registro.id_parametro_balanca_item = campo(qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"));
+        registro.id_parametro_balanca_item = db::fieldValue(qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"));
         devices::DetectaPortaBalanca(registro, ComPortBalanca);
     } else if (registro.balancaComunicacao == u"I") {
         if (ssClientBalanca->state() != QAbstractSocket::UnconnectedState)
@@ -862,7 +815,7 @@ void TF_PesagemDesossaDetalhe::AbrePrincipal()
 {
     Q_Principal.Close();
     Q_Principal.setSQL(S_Principal);
-    bindNumero(Q_Principal.ParamByName(QStringLiteral("ID_ORDEM_PRODUCAO")), CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    db::bindNumber(Q_Principal.ParamByName(QStringLiteral("ID_ORDEM_PRODUCAO")), CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     Q_Principal.ParamByName(QStringLiteral("ID_LOCAL_PRODUCAO")).setInteger(Lista().LocalProducao);
     Q_Principal.Open();
     Q_PrincipalAfterOpen();
@@ -887,16 +840,16 @@ void TF_PesagemDesossaDetalhe::AbreTotais()
 {
     Q_Total.Close();
     Q_Total.setSQL(S_Total);
-    bindNumero(Q_Total.ParamByName(QStringLiteral("ID_TABELA_PCP")), CampoOrdem(QStringLiteral("ID_TABELA_PCP")));
+    db::bindNumber(Q_Total.ParamByName(QStringLiteral("ID_TABELA_PCP")), CampoOrdem(QStringLiteral("ID_TABELA_PCP")));
     const QString produto = Edit3->text().trimmed();
     const QVariant codigo = produto.isEmpty() ? CampoOrdem(QStringLiteral("CODIGO_PRODUTO")) : QVariant(produto);
     bool numerico = false;
     codigo.toString().trimmed().toDouble(&numerico);
     if (numerico)
-        Q_Total.ParamByName(QStringLiteral("CODIGO_PRODUTO")).setFloat(num(codigo));
+        Q_Total.ParamByName(QStringLiteral("CODIGO_PRODUTO")).setFloat(db::numberOf(codigo));
     else
         Q_Total.ParamByName(QStringLiteral("CODIGO_PRODUTO")).setNull(db::ParamType::Float);
-    Q_Total.ParamByName(QStringLiteral("CODIGO_PRODUTO_PRINCIPAL")).setFloat(num(CampoOrdem(QStringLiteral("CODIGO_PRODUTO"))));
+    Q_Total.ParamByName(QStringLiteral("CODIGO_PRODUTO_PRINCIPAL")).setFloat(db::numberOf(CampoOrdem(QStringLiteral("CODIGO_PRODUTO"))));
     Q_Total.ParamByName(QStringLiteral("TIPO_LINHA")).setString(CampoOrdemLista(QStringLiteral("ORIGEM")).toString());
     Q_Total.ParamByName(QStringLiteral("DATA_PRODUCAO")).setDateTime(QDateTime(Lista().DataOrdem(), QTime(0, 0)));
     Q_Total.Open();
@@ -905,9 +858,9 @@ void TF_PesagemDesossaDetalhe::AbreTotais()
 
 void TF_PesagemDesossaDetalhe::PreencheTotal(PainelTotal& p, const QString& sufixo)
 {
-    const auto valor = [this, &sufixo](const char* nome) { return campo(Q_Total, QLatin1String(nome) + sufixo); };
-    const auto qtde = [](const QVariant& v) { return korva::app::FormatFloat(QStringLiteral("0000"), num(v)); };
-    const auto peso = [](const QVariant& v) { return korva::app::FormatFloat(QStringLiteral("##,###,##0.00"), num(v)); };
+    const auto valor = [this, &sufixo](const char* nome) { return db::fieldValue(Q_Total, QLatin1String(nome) + sufixo); };
+    const auto qtde = [](const QVariant& v) { return korva::app::FormatFloat(QStringLiteral("0000"), db::numberOf(v)); };
+    const auto peso = [](const QVariant& v) { return korva::app::FormatFloat(QStringLiteral("##,###,##0.00"), db::numberOf(v)); };
     const QString unidade = valor("UNIDADE_REGISTRADA").toString();
     p.qtdeRegistrada->setText(qtde(valor("QTDE_REGISTRADA")));
     p.unidadeRegistrada->setText(unidade);
@@ -931,7 +884,7 @@ void TF_PesagemDesossaDetalhe::AtualizaGrids()
     // 2. The production stop control is told the current PCP table here by the stop work.
     // 3, 4. which panels show
     const weighing::PaineisTotais regra = weighing::RegraPaineisTotais(
-        CampoOrdemLista(QStringLiteral("ORIGEM")).toString(), campo(Q_Total, QStringLiteral("UNIDADE_REGISTRADA_PRODUTO")).toString());
+        CampoOrdemLista(QStringLiteral("ORIGEM")).toString(), db::fieldValue(Q_Total, QStringLiteral("UNIDADE_REGISTRADA_PRODUTO")).toString());
     pnlTotalOP->setVisible(regra.op);
     pnlTotalDIA->setVisible(regra.dia);
     pnlTotalProduto->setVisible(true);
@@ -952,7 +905,7 @@ void TF_PesagemDesossaDetalhe::AtualizaGrids()
 void TF_PesagemDesossaDetalhe::cmbOrdemProducaoClick()
 {
     TF_PesagemDesossa& lista = Lista();
-    const double ordem = num(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    const double ordem = db::numberOf(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     if (lista.TemOrdem()) {
         db::Query& q = lista.Q_PesagemDesossa;
         const int antes = q.RecNo();
@@ -983,9 +936,9 @@ void TF_PesagemDesossaDetalhe::AtualizaNumeroCarcaca()
 {
     Q_NumeroPesagem.Close();
     Q_NumeroPesagem.setSQL(S_NumeroPesagem);
-    bindNumero(Q_NumeroPesagem.ParamByName(QStringLiteral("ID_ORDEM_PRODUCAO")), CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    db::bindNumber(Q_NumeroPesagem.ParamByName(QStringLiteral("ID_ORDEM_PRODUCAO")), CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     Q_NumeroPesagem.Open();
-    numero_carcaca = Q_NumeroPesagem.IsEmpty() ? 1 : num(campo(Q_NumeroPesagem, QStringLiteral("NUMERO"))) + 1;
+    numero_carcaca = Q_NumeroPesagem.IsEmpty() ? 1 : db::numberOf(db::fieldValue(Q_NumeroPesagem, QStringLiteral("NUMERO"))) + 1;
 }
 
 // ---- Clearing, sounds, parameters -------------------------------------------------------------------
@@ -1036,7 +989,7 @@ bool TF_PesagemDesossaDetalhe::verifica_habilitado_ue()
 {
     db::Query q(Q_OrdemProducao.database());
     q.setSQL(S_HabilitadoUE);
-    bindNumero(q.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
+    db::bindNumber(q.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
     q.Open();
     return !q.IsEmpty() && weighing::ValorIgual(q.FieldByName(QStringLiteral("HABILITADO_UE")).AsVariant(), 1);
 }
@@ -1044,8 +997,8 @@ bool TF_PesagemDesossaDetalhe::verifica_habilitado_ue()
 void TF_PesagemDesossaDetalhe::GravaLog()
 {
     weighing::RegistroLogPesagem r;
-    r.idPesagemDesossa = num(campo(Q_Principal, QStringLiteral("ID_PESAGEM_DESOSSA")));
-    r.idOrdemProducao = num(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    r.idPesagemDesossa = db::numberOf(db::fieldValue(Q_Principal, QStringLiteral("ID_PESAGEM_DESOSSA")));
+    r.idOrdemProducao = db::numberOf(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     r.data = QDateTime(korva::app::WorkstationNow().date(), QTime(0, 0));
     r.usuario = Usuario_conectado;
     r.descricao = Mensagem;

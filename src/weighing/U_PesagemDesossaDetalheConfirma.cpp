@@ -11,9 +11,11 @@
 #include "app/Exceptions.h"
 #include "app/NumberFormat.h"
 #include "db/Sql.h"
+#include "db/Values.h"
 #include "devices/ComDataPacket.h"
 #include "devices/Interacao.h"
 #include "devices/Portas.h"
+#include "recording/Consultas.h"
 #include "recording/DestinoCarcaca.h"
 #include "recording/PesoPecas.h"
 #include "session/SessionRoutines.h"
@@ -79,23 +81,6 @@ const db::Sql S_TabelaPcp{"weighing.Detalhe.Q_TabelaPcp", {
     "select /*PRG #5107*/ situacao ",
     "  from korva_pcp.tabela_pcp ",
     "where id_tabela_pcp = :id_tabela_pcp"}};
-
-// Lots the user may use for the species and the order's family.
-const db::Sql S_Lote{"weighing.Detalhe.Q_Lote", {
-    "SELECT /*PRG #5107*/ l.numero_lote, l.descricao, l.codigo_empresa, l.origem, l.operacao,",
-    "       COUNT(1) over() as quantidade",
-    "  FROM korva_pcp.parametro_lote l, korva.config_korva c",
-    " WHERE l.codigo_empresa = :codigo_empresa",
-    "   AND EXISTS (SELECT 1 FROM korva_pcp.parametro_lote_usuario u",
-    "                WHERE u.Id_Parametro_Lote = l.Id_Parametro_Lote AND u.usuario LIKE :usuario)",
-    "   AND EXISTS (SELECT 1 FROM korva_pcp.parametro_lote_especie e",
-    "                WHERE e.Id_Parametro_Lote = l.Id_Parametro_Lote AND e.Id_Especie_Gado = :id_especie_gado)",
-    "   AND l.id_parametro_lote = CASE WHEN :id_parametro_lote::numeric = 0 THEN l.id_parametro_lote",
-    "                                  ELSE :id_parametro_lote END",
-    "   AND ((c.utiliza_rendimento = 1",
-    "         AND EXISTS (SELECT 1 FROM korva_pcp.familia_lote f",
-    "                      WHERE f.id_parametro_lote = l.id_parametro_lote AND f.id_familia = :id_familia))",
-    "        OR c.utiliza_rendimento = 0)"}};
 
 const db::Sql S_PesoBruto{"weighing.Detalhe.Q_PesoBruto", {
     " SELECT /*PRG #5107*/ PESO_BRUTO",
@@ -174,43 +159,6 @@ const db::Sql S_AtualizaOrdemProducao{"weighing.Detalhe.Q_AtualizaOrdemProducao"
 
 // ---- Small helpers ------------------------------------------------------------------------------
 
-double num(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return 0;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? d : 0;
-}
-
-QVariant campo(db::Query& q, const QString& nome)
-{
-    if (!q.Active() || q.IsEmpty())
-        return {};
-    const db::Field* f = q.FindField(nome);
-    return f ? f->AsVariant() : QVariant();
-}
-
-void bindNumero(db::Param& p, const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        p.setNull(db::ParamType::Float);
-    else
-        p.setFloat(num(v));
-}
-
-// A product code typed by the operator, compared as a number on the server: a text that is no
-// number matches nothing (NULL) instead of failing the statement.
-void bindCodigo(db::Param& p, const QString& codigo)
-{
-    bool ok = false;
-    const double v = codigo.trimmed().toDouble(&ok);
-    if (ok)
-        p.setFloat(v);
-    else
-        p.setNull(db::ParamType::Float);
-}
-
 bool podeFocar(QWidget* w) { return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
 
 void foca(QWidget* w)
@@ -254,7 +202,7 @@ void TF_PesagemDesossaDetalhe::AbreLoteEntrada(const QString& numero_caixa)
 {
     Q_LoteEntrada.Close();
     Q_LoteEntrada.setSQL(S_LoteEntrada);
-    bindNumero(Q_LoteEntrada.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
+    db::bindNumber(Q_LoteEntrada.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
     Q_LoteEntrada.ParamByName(QStringLiteral("numero_caixa")).setString(numero_caixa);
     Q_LoteEntrada.Open();
 }
@@ -417,7 +365,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     if (!tabela.isNull()) {
         db::Query q(Q_OrdemProducao.database());
         q.setSQL(S_TabelaPcp);
-        bindNumero(q.ParamByName(QStringLiteral("id_tabela_pcp")), tabela);
+        db::bindNumber(q.ParamByName(QStringLiteral("id_tabela_pcp")), tabela);
         q.Open();
         if (!q.IsEmpty() && q.FieldByName(QStringLiteral("SITUACAO")).AsString() == u"C") {
             RecusaConfirmacao(QStringLiteral("Operação não Permitida! Ordem de Produção já conclúida! "));
@@ -437,7 +385,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     }
     // 9. - 11.
     if (!LeuEtiquetaRastreabilidade && !LeuProdutoCompostoBalanca && !vLendoPalletAgrupadoPorLote
-        && modo == weighing::feLeitorBalanca && num(campo(Q_Parametros, QStringLiteral("UTILIZA_QUEBRA_FRIO_DESOSSA"))) == 0) {
+        && modo == weighing::feLeitorBalanca && db::numberOf(db::fieldValue(Q_Parametros, QStringLiteral("UTILIZA_QUEBRA_FRIO_DESOSSA"))) == 0) {
         RecusaConfirmacao(QStringLiteral("É necessário informar o codigo de barras de rastreabilidade para a forma entrada Leitor/Balança!"),
                           false);
         return;
@@ -487,10 +435,10 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     n = std::max(1, n);
     // 18. the order has no piece of the product left
     const QString origem = CampoOrdemLista(QStringLiteral("ORIGEM")).toString();
-    const bool esgotado = (num(campo(Q_Total, QStringLiteral("QTDE_RESTANTE_PRODUTO"))) < n && origem != u"I")
-                          || (num(campo(Q_Total, QStringLiteral("RESTANTES"))) <= 0 && origem == u"I");
+    const bool esgotado = (db::numberOf(db::fieldValue(Q_Total, QStringLiteral("QTDE_RESTANTE_PRODUTO"))) < n && origem != u"I")
+                          || (db::numberOf(db::fieldValue(Q_Total, QStringLiteral("RESTANTES"))) <= 0 && origem == u"I");
     if (esgotado
-        && (num(campo(Q_Parametros, QStringLiteral("EXIGE_PRODUTO_MATERIA_PRIMA_OP"))) == 1 || versaoControleEstoque == 2)) {
+        && (db::numberOf(db::fieldValue(Q_Parametros, QStringLiteral("EXIGE_PRODUTO_MATERIA_PRIMA_OP"))) == 1 || versaoControleEstoque == 2)) {
         MostraMensagem(QStringLiteral("Operação não Permitida! Quantidade de peças esgotada! "), 27);
         if (lendo_gancheira) {
             erroEtqGancheira = true;
@@ -548,13 +496,13 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
             return;
         }
         db::Query lote(Q_OrdemProducao.database());
-        lote.setSQL(S_Lote);
-        bindNumero(lote.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
-        bindNumero(lote.ParamByName(QStringLiteral("id_especie_gado")), campo(Q_Especie, QStringLiteral("ID_ESPECIE_GADO")));
+        lote.setSQL(recording::Q_Lote);
+        db::bindNumber(lote.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
+        db::bindNumber(lote.ParamByName(QStringLiteral("id_especie_gado")), db::fieldValue(Q_Especie, QStringLiteral("ID_ESPECIE_GADO")));
         lote.ParamByName(QStringLiteral("id_parametro_lote")).setFloat(id_parametro_lote);
         // the session's user, as read when the screen was shown
         lote.ParamByName(QStringLiteral("usuario")).setString(Usuario_conectado);
-        bindNumero(lote.ParamByName(QStringLiteral("id_familia")), CampoOrdemLista(QStringLiteral("ID_FAMILIA")));
+        db::bindNumber(lote.ParamByName(QStringLiteral("id_familia")), CampoOrdemLista(QStringLiteral("ID_FAMILIA")));
         lote.Open();
         if (lote.IsEmpty()) {
             recusaLote(QStringLiteral("Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. Checar Cadastro de Lote!!!"), 12);
@@ -569,14 +517,14 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     {
         db::Query q(Q_OrdemProducao.database());
         q.setSQL(S_PesoBruto);
-        bindCodigo(q.ParamByName(QStringLiteral("PRODUTO")), Edit3->text());
+        db::bindTypedNumber(q.ParamByName(QStringLiteral("PRODUTO")), Edit3->text());
         q.Open();
-        PesoMedioProduto = q.IsEmpty() ? 0 : num(q.FieldByName(QStringLiteral("PESO_BRUTO")).AsVariant());
+        PesoMedioProduto = q.IsEmpty() ? 0 : db::numberOf(q.FieldByName(QStringLiteral("PESO_BRUTO")).AsVariant());
     }
-    PesoMinimo = num(campo(Q_Parametros, QStringLiteral("LIMITE_PESO_MINIMO"))) * PesoMedioProduto / 100;
+    PesoMinimo = db::numberOf(db::fieldValue(Q_Parametros, QStringLiteral("LIMITE_PESO_MINIMO"))) * PesoMedioProduto / 100;
     PesoMinimoBalanca = PesoMinimo;
     const double pesoMaximo =
-        PesoMedioProduto + num(campo(Q_Parametros, QStringLiteral("LIMITE_PESO_MAXIMO"))) * PesoMedioProduto / 100;
+        PesoMedioProduto + db::numberOf(db::fieldValue(Q_Parametros, QStringLiteral("LIMITE_PESO_MAXIMO"))) * PesoMedioProduto / 100;
     // 24. the weighing's identifier (a refused weight consumes one)
     const double idPesagem = session::ProximoSequencial(QStringLiteral("KORVA_PEC.SQ_PESAGEM_DESOSSA"), Q_OrdemProducao.database());
     // 25. the weight window, for weights from the scale of a single piece
@@ -644,12 +592,12 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
             if (!pnlMensagem->isHidden())
                 pnlMensagem->setVisible(false);
             Q_VerificaDestino.Close();
-            bindNumero(Q_VerificaDestino.ParamByName(QStringLiteral("id_ordem_producao")),
+            db::bindNumber(Q_VerificaDestino.ParamByName(QStringLiteral("id_ordem_producao")),
                        CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
             Q_VerificaDestino.Open();
-            if (num(campo(Q_VerificaDestino, QStringLiteral("IMPRIME_ETIQUETA"))) == 1)
+            if (db::numberOf(db::fieldValue(Q_VerificaDestino, QStringLiteral("IMPRIME_ETIQUETA"))) == 1)
                 ImprimeEtiquetaDestino();
-            if (num(CampoLinha(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA"))) == 1)
+            if (db::numberOf(CampoLinha(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA"))) == 1)
                 ImprimeEtiquetaLinha();
         } catch (const korva::app::SilentAbort&) {
         } catch (const std::exception& x) {
@@ -685,7 +633,7 @@ recording::EntradaGravacao TF_PesagemDesossaDetalhe::DadosGravacao(int pecas, do
     e.lendo_pallet = lendo_pallet;
 
     e.formaEntrada = FormaEntrada();
-    e.id_ordem_producao = num(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    e.id_ordem_producao = db::numberOf(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     e.id_registro_abate = id_registro_abate;
     e.id_carcaca_pesagem = id_carcaca_pesagem;
     e.id_lote_entrada = id_lote_entrada;
@@ -715,26 +663,26 @@ recording::EntradaGravacao TF_PesagemDesossaDetalhe::DadosGravacao(int pecas, do
     e.varas = edtVaras->Value();
     e.pecasGancheira = SpinGancheira->value();
     e.dadosEspecieVisivel = !pnlDadosEspecie->isHidden();
-    e.id_qualidade_carcaca = campo(Q_QualidadeCarcaca, QStringLiteral("ID_QUALIDADE_CARCACA"));
-    e.id_tipificacao_gado = campo(Q_SiglaTipificacao, QStringLiteral("ID_TIPIFICACAO_GADO"));
-    e.id_especie_gado = campo(Q_Especie, QStringLiteral("ID_ESPECIE_GADO"));
+    e.id_qualidade_carcaca = db::fieldValue(Q_QualidadeCarcaca, QStringLiteral("ID_QUALIDADE_CARCACA"));
+    e.id_tipificacao_gado = db::fieldValue(Q_SiglaTipificacao, QStringLiteral("ID_TIPIFICACAO_GADO"));
+    e.id_especie_gado = db::fieldValue(Q_Especie, QStringLiteral("ID_ESPECIE_GADO"));
     if (DBLookupComboBox4->currentIndex() >= 0 && !DBLookupComboBox4->currentText().isEmpty())
         e.enderecoCombo = DBLookupComboBox4->currentData();
     e.recipienteVisivel = !pnlRecipienteIndustrial->isHidden();
     if (Q_RecipienteIndustrial.Active() && !Q_RecipienteIndustrial.IsEmpty())
-        e.recipiente = std::make_pair(campo(Q_RecipienteIndustrial, QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")),
-                                      campo(Q_RecipienteIndustrial, QStringLiteral("PESO")));
-    e.formatoNumeroCaixa = campo(Q_ParametroNumeroEtiqueta, QStringLiteral("FORMATO_NUMERO_CAIXA")).toString();
-    e.imprimeEmpresa = int(num(campo(Q_ParametroNumeroEtiqueta, QStringLiteral("IMPRIME_EMPRESA"))));
-    e.sif = campo(Q_ParametroNumeroEtiqueta, QStringLiteral("SIF"));
-    e.hora_inicio_dia = campo(Q_Parametros, QStringLiteral("HORA_INICIO_DIA")).toString();
-    e.hora_transacao = campo(Q_Parametros, QStringLiteral("HORA_TRANSACAO")).toString();
-    e.tipo_mov_quarteio_entrada = campo(Q_Parametros, QStringLiteral("TIPO_MOV_QUARTEIO_ENTRADA"));
-    e.especie_relacionada_quarteio = campo(Q_Parametros, QStringLiteral("ESPECIE_RELACIONADA_QUARTEIO"));
+        e.recipiente = std::make_pair(db::fieldValue(Q_RecipienteIndustrial, QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")),
+                                      db::fieldValue(Q_RecipienteIndustrial, QStringLiteral("PESO")));
+    e.formatoNumeroCaixa = db::fieldValue(Q_ParametroNumeroEtiqueta, QStringLiteral("FORMATO_NUMERO_CAIXA")).toString();
+    e.imprimeEmpresa = int(db::numberOf(db::fieldValue(Q_ParametroNumeroEtiqueta, QStringLiteral("IMPRIME_EMPRESA"))));
+    e.sif = db::fieldValue(Q_ParametroNumeroEtiqueta, QStringLiteral("SIF"));
+    e.hora_inicio_dia = db::fieldValue(Q_Parametros, QStringLiteral("HORA_INICIO_DIA")).toString();
+    e.hora_transacao = db::fieldValue(Q_Parametros, QStringLiteral("HORA_TRANSACAO")).toString();
+    e.tipo_mov_quarteio_entrada = db::fieldValue(Q_Parametros, QStringLiteral("TIPO_MOV_QUARTEIO_ENTRADA"));
+    e.especie_relacionada_quarteio = db::fieldValue(Q_Parametros, QStringLiteral("ESPECIE_RELACIONADA_QUARTEIO"));
     if (Q_LoteEntrada.Active() && !Q_LoteEntrada.IsEmpty()) {
-        const auto c = [this](const char* nome) { return campo(Q_LoteEntrada, QLatin1String(nome)); };
+        const auto c = [this](const char* nome) { return db::fieldValue(Q_LoteEntrada, QLatin1String(nome)); };
         recording::CaixaLida caixa;
-        caixa.id_lote_entrada = num(c("ID_LOTE_ENTRADA"));
+        caixa.id_lote_entrada = db::numberOf(c("ID_LOTE_ENTRADA"));
         caixa.numero_caixa = c("NUMERO_CAIXA").toString();
         caixa.especie_movimento = c("ESPECIE_MOVIMENTO").toString();
         caixa.tipo_movimento = c("TIPO_MOVIMENTO");
@@ -750,7 +698,7 @@ recording::EntradaGravacao TF_PesagemDesossaDetalhe::DadosGravacao(int pecas, do
     e.dataProducao = lista.AdrockDateTimeEdit1->date();
     e.usandoLocalProducao = lista.UsandoLocalProducao;
     e.localProducao = lista.LocalProducao;
-    e.id_linha_producao = num(CampoLinha(QStringLiteral("ID_LINHA_PRODUCAO")));
+    e.id_linha_producao = db::numberOf(CampoLinha(QStringLiteral("ID_LINHA_PRODUCAO")));
     e.codigo_almoxarifado_producao = CampoLinha(QStringLiteral("CODIGO_ALMOXARIFADO_PRODUCAO"));
     e.codigo_empresa = CodigoEmpresa();
     e.id_endereco_almoxarifado_linha = CampoLinha(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"));
@@ -811,26 +759,26 @@ bool TF_PesagemDesossaDetalhe::VerificaProdutoRecepcao(const QString& codigo_pro
     db::Database& base = Q_OrdemProducao.database();
     db::Query q(base);
     q.setSQL(S_RecepcoesDaOrdem);
-    bindNumero(q.ParamByName(QStringLiteral("id_ordem_producao")), id_ordem_producao);
-    bindNumero(q.ParamByName(QStringLiteral("id_tabela_pcp")), id_tabela_pcp);
+    db::bindNumber(q.ParamByName(QStringLiteral("id_ordem_producao")), id_ordem_producao);
+    db::bindNumber(q.ParamByName(QStringLiteral("id_tabela_pcp")), id_tabela_pcp);
     q.Open();
     if (q.IsEmpty())
         return true;
     session::LimpaClausulaIn(3, base);
     QStringList recepcoes;
     for (q.First(); !q.Eof(); q.Next()) {
-        const double id = num(q.FieldByName(QStringLiteral("ID_RECEPCAO_PRODUTO")).AsVariant());
+        const double id = db::numberOf(q.FieldByName(QStringLiteral("ID_RECEPCAO_PRODUTO")).AsVariant());
         session::InsereClausulaIn(3, id, base);
         recepcoes << db::numberText(id);
     }
     q.Close();
     q.setSQL(S_ProdutoRecepcionado);
-    bindCodigo(q.ParamByName(QStringLiteral("codigo_produto")), codigo_produto);
+    db::bindTypedNumber(q.ParamByName(QStringLiteral("codigo_produto")), codigo_produto);
     q.Open();
     if (!q.IsEmpty())
         return true;
-    MostraMensagem(QStringLiteral("Produto não permitido!\rO lote de matéria prima ") + db::numberText(num(id_ordem_producao))
-                       + QStringLiteral(" da Ordem de Produção ") + db::numberText(num(id_tabela_pcp))
+    MostraMensagem(QStringLiteral("Produto não permitido!\rO lote de matéria prima ") + db::numberText(db::numberOf(id_ordem_producao))
+                       + QStringLiteral(" da Ordem de Produção ") + db::numberText(db::numberOf(id_tabela_pcp))
                        + QStringLiteral(" está relacionado à recepção [") + recepcoes.join(QStringLiteral(", "))
                        + QStringLiteral("] e este produto não foi recepcionado!"),
                    18);
@@ -841,10 +789,10 @@ bool TF_PesagemDesossaDetalhe::ProdutoSobra()
 {
     db::Query q(Q_OrdemProducao.database());
     q.setSQL(S_ProdutoSobra);
-    bindNumero(q.ParamByName(QStringLiteral("ID_TABELA_PCP")), CampoOrdemLista(QStringLiteral("ID_TABELA_PCP")));
-    bindCodigo(q.ParamByName(QStringLiteral("CODIGO_PRODUTO")), Edit3->text());
+    db::bindNumber(q.ParamByName(QStringLiteral("ID_TABELA_PCP")), CampoOrdemLista(QStringLiteral("ID_TABELA_PCP")));
+    db::bindTypedNumber(q.ParamByName(QStringLiteral("CODIGO_PRODUTO")), Edit3->text());
     q.Open();
-    return !q.IsEmpty() && num(q.FieldByName(QStringLiteral("SOBRA")).AsVariant()) == 1;
+    return !q.IsEmpty() && db::numberOf(q.FieldByName(QStringLiteral("SOBRA")).AsVariant()) == 1;
 }
 
 bool TF_PesagemDesossaDetalhe::VerificaFamiliaProduto(const QString& codigo_produto)
@@ -859,8 +807,8 @@ bool TF_PesagemDesossaDetalhe::VerificaFamiliaProduto(const QString& codigo_prod
         return true;
     db::Query q(Q_OrdemProducao.database());
     q.setSQL(S_FamiliaProduto);
-    bindCodigo(q.ParamByName(QStringLiteral("codigo_produto")), codigo_produto);
-    bindNumero(q.ParamByName(QStringLiteral("id_familia")), familia);
+    db::bindTypedNumber(q.ParamByName(QStringLiteral("codigo_produto")), codigo_produto);
+    db::bindNumber(q.ParamByName(QStringLiteral("id_familia")), familia);
     q.Open();
     if (!q.IsEmpty())
         return true;
@@ -882,25 +830,25 @@ bool TF_PesagemDesossaDetalhe::CaixaSemRegistroAbate(const QString& numero_caixa
 bool TF_PesagemDesossaDetalhe::ExigeDataAbateDestino()
 {
     Q_VerificaDestino.Close();
-    bindNumero(Q_VerificaDestino.ParamByName(QStringLiteral("id_ordem_producao")), CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    db::bindNumber(Q_VerificaDestino.ParamByName(QStringLiteral("id_ordem_producao")), CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     Q_VerificaDestino.Open();
-    if (num(campo(Q_Parametros, QStringLiteral("DATA_ABATE_MERCADO_DESTINO"))) != 1)
+    if (db::numberOf(db::fieldValue(Q_Parametros, QStringLiteral("DATA_ABATE_MERCADO_DESTINO"))) != 1)
         return true;
-    if (num(campo(Q_VerificaDestino, QStringLiteral("ORDEM_EXPORTACAO"))) != 0)
-        return num(campo(Q_VerificaDestino, QStringLiteral("DATA_ABATE"))) == 1;
+    if (db::numberOf(db::fieldValue(Q_VerificaDestino, QStringLiteral("ORDEM_EXPORTACAO"))) != 0)
+        return db::numberOf(db::fieldValue(Q_VerificaDestino, QStringLiteral("DATA_ABATE"))) == 1;
     db::Query q(Q_OrdemProducao.database());
     q.setSQL(S_DestinoMercadoInterno);
     q.Open();
-    return q.IsEmpty() || num(q.FieldByName(QStringLiteral("DATA_ABATE")).AsVariant()) == 1;
+    return q.IsEmpty() || db::numberOf(q.FieldByName(QStringLiteral("DATA_ABATE")).AsVariant()) == 1;
 }
 
 bool TF_PesagemDesossaDetalhe::VerificaDataAbateCaixa()
 {
     const QVariant dataOrdem = CampoOrdemLista(QStringLiteral("DATA_ABATE"));
-    const QVariant dataCaixa = campo(Q_LoteEntrada, QStringLiteral("DATA_ABATE"));
+    const QVariant dataCaixa = db::fieldValue(Q_LoteEntrada, QStringLiteral("DATA_ABATE"));
     if (dataOrdem.isNull() || dataCaixa.isNull())
         return true;
-    if (!CaixaSemRegistroAbate(campo(Q_LoteEntrada, QStringLiteral("NUMERO_CAIXA")).toString()) || !ExigeDataAbateDestino())
+    if (!CaixaSemRegistroAbate(db::fieldValue(Q_LoteEntrada, QStringLiteral("NUMERO_CAIXA")).toString()) || !ExigeDataAbateDestino())
         return true;
     if (dataOrdem.toDateTime() == dataCaixa.toDateTime())
         return true;
@@ -927,11 +875,11 @@ bool TF_PesagemDesossaDetalhe::ValidaDestinoCarcaca(const QString& lado)
         if (!Q_LoteEntrada.Active() || Q_LoteEntrada.IsEmpty())
             return std::nullopt;
         recording::CaixaDestino c;
-        c.id_lote_entrada = num(campo(Q_LoteEntrada, QStringLiteral("ID_LOTE_ENTRADA")));
-        c.numero_caixa = campo(Q_LoteEntrada, QStringLiteral("NUMERO_CAIXA")).toString();
-        c.id_item_tabela_pcp = campo(Q_LoteEntrada, QStringLiteral("ID_ITEM_TABELA_PCP"));
-        c.id_item_recepcao_produto = campo(Q_LoteEntrada, QStringLiteral("ID_ITEM_RECEPCAO_PRODUTO"));
-        c.id_quarteio = campo(Q_LoteEntrada, QStringLiteral("ID_QUARTEIO"));
+        c.id_lote_entrada = db::numberOf(db::fieldValue(Q_LoteEntrada, QStringLiteral("ID_LOTE_ENTRADA")));
+        c.numero_caixa = db::fieldValue(Q_LoteEntrada, QStringLiteral("NUMERO_CAIXA")).toString();
+        c.id_item_tabela_pcp = db::fieldValue(Q_LoteEntrada, QStringLiteral("ID_ITEM_TABELA_PCP"));
+        c.id_item_recepcao_produto = db::fieldValue(Q_LoteEntrada, QStringLiteral("ID_ITEM_RECEPCAO_PRODUTO"));
+        c.id_quarteio = db::fieldValue(Q_LoteEntrada, QStringLiteral("ID_QUARTEIO"));
         return c;
     };
     recording::EntradaDestinoCarcaca e;
@@ -944,7 +892,7 @@ bool TF_PesagemDesossaDetalhe::ValidaDestinoCarcaca(const QString& lado)
     e.vFormaMovimentacao = vFormaMovimentacao;
     e.formaEntrada = FormaEntrada();
     e.lendo_gancheira = lendo_gancheira;
-    e.id_ordem_producao = num(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    e.id_ordem_producao = db::numberOf(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     e.caixa = caixaAtual();
     e.reabreCaixa = [this, caixaAtual] {
         // a box never read stays unread
@@ -973,8 +921,8 @@ bool TF_PesagemDesossaDetalhe::ValidaDestinoCarcaca(const QString& lado)
 void TF_PesagemDesossaDetalhe::TestaNumeracaoPecas()
 {
     AtualizaGrids();
-    const QVariant restantes = campo(Q_Total, QStringLiteral("RESTANTES"));
-    if (num(restantes) == 0)
+    const QVariant restantes = db::fieldValue(Q_Total, QStringLiteral("RESTANTES"));
+    if (db::numberOf(restantes) == 0)
         return;
     if (!AtualizouOrdem) {
         // the order line is being weighed (black in the order list); in the confirmation's
@@ -982,7 +930,7 @@ void TF_PesagemDesossaDetalhe::TestaNumeracaoPecas()
         db::Query q(Q_OrdemProducao.database());
         q.setSQL(S_AtualizaOrdemProducao);
         q.ParamByName(QStringLiteral("SITUACAO")).setString(QStringLiteral("P"));
-        bindNumero(q.ParamByName(QStringLiteral("ID_ORDEM_PRODUCAO")), campo(Q_Principal, QStringLiteral("ID_ORDEM_PRODUCAO")));
+        db::bindNumber(q.ParamByName(QStringLiteral("ID_ORDEM_PRODUCAO")), db::fieldValue(Q_Principal, QStringLiteral("ID_ORDEM_PRODUCAO")));
         q.ExecSQL();
         AtualizouOrdem = true;
     }
@@ -998,12 +946,12 @@ void TF_PesagemDesossaDetalhe::IgnoraLeituraConferencia()
 {
     db::Query q(Q_OrdemProducao.database());
     q.setSQL(S_IgnoraLeituraConferencia);
-    bindNumero(q.ParamByName(QStringLiteral("ID_TABELA_PCP")), CampoOrdemLista(QStringLiteral("ID_TABELA_PCP")));
-    bindCodigo(q.ParamByName(QStringLiteral("CODIGO_PRODUTO")), Edit3->text());
+    db::bindNumber(q.ParamByName(QStringLiteral("ID_TABELA_PCP")), CampoOrdemLista(QStringLiteral("ID_TABELA_PCP")));
+    db::bindTypedNumber(q.ParamByName(QStringLiteral("CODIGO_PRODUTO")), Edit3->text());
     q.Open();
     const bool prix = parametroPeriferico.protocoloBalancaPrix == 1;
-    const bool ignoraLeitura = num(campo(q, QStringLiteral("IGNORA_LEITURA_ETIQUETA"))) == 1;
-    const bool ignoraConferencia = num(campo(q, QStringLiteral("IGNORA_PESAGEM_CONFERENCIA"))) == 1;
+    const bool ignoraLeitura = db::numberOf(db::fieldValue(q, QStringLiteral("IGNORA_LEITURA_ETIQUETA"))) == 1;
+    const bool ignoraConferencia = db::numberOf(db::fieldValue(q, QStringLiteral("IGNORA_PESAGEM_CONFERENCIA"))) == 1;
     if (!ignoraLeitura && vFormaMovimentacao != u"S") {
         B_ConfLeitor->setVisible(true);
         if (!ignoraConferencia) {

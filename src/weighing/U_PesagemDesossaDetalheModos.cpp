@@ -9,6 +9,7 @@
 #include "U_PesagemDesossa.h"
 
 #include "app/Exceptions.h"
+#include "db/Values.h"
 #include "devices/ComDataPacket.h"
 #include "devices/ParametrosEstacao.h"
 #include "devices/Portas.h"
@@ -31,23 +32,6 @@
 #include <QToolButton>
 
 namespace {
-
-double num(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return 0;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? d : 0;
-}
-
-QVariant campo(db::Query& q, const QString& nome)
-{
-    if (!q.Active() || q.IsEmpty())
-        return {};
-    const db::Field* f = q.FindField(nome);
-    return f ? f->AsVariant() : QVariant();
-}
 
 bool podeFocar(QWidget* w) { return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
 
@@ -157,8 +141,8 @@ void TF_PesagemDesossaDetalhe::cxRadioGroup1Click()
         cmbBalancaClick();
 
     // 2. "Pesagem Manual"
-    const bool permiteManual = weighing::ValorIgual(campo(Q_Funcionario, QStringLiteral("PERMITE_PESAGEM_DESOSSA_MANUAL")), 1);
-    const bool pesagemLeitor = weighing::ValorIgual(campo(Q_Funcionario, QStringLiteral("PESAGEM_DESOSSA_LEITOR")), 1);
+    const bool permiteManual = weighing::ValorIgual(db::fieldValue(Q_Funcionario, QStringLiteral("PERMITE_PESAGEM_DESOSSA_MANUAL")), 1);
+    const bool pesagemLeitor = weighing::ValorIgual(db::fieldValue(Q_Funcionario, QStringLiteral("PESAGEM_DESOSSA_LEITOR")), 1);
     switch (weighing::RegraPesagemManual(modo, permiteManual, pesagemLeitor, versaoControleEstoque)) {
     case weighing::CaixaPesagemManual::Mostra: ChkPesagemManual->setVisible(true); break;
     case weighing::CaixaPesagemManual::OcultaDesmarcada:
@@ -188,7 +172,7 @@ void TF_PesagemDesossaDetalhe::cxRadioGroup1Click()
 void TF_PesagemDesossaDetalhe::AplicaModo(int modo)
 {
     const weighing::ModoEntrada& m = weighing::DadosModo(modo);
-    const bool permiteManual = weighing::ValorIgual(campo(Q_Funcionario, QStringLiteral("PERMITE_PESAGEM_DESOSSA_MANUAL")), 1);
+    const bool permiteManual = weighing::ValorIgual(db::fieldValue(Q_Funcionario, QStringLiteral("PERMITE_PESAGEM_DESOSSA_MANUAL")), 1);
     const bool leitorSerial = parametroPeriferico.TipoLeitor == u"S";
 
     // 4. common part
@@ -230,7 +214,7 @@ void TF_PesagemDesossaDetalhe::AplicaModo(int modo)
                 // the scale chosen in the combo (the default one unless the operator chose another)
                 parametroPeriferico = devices::CarregaParametrosPeriferico(
                     int(CodigoEmpresa()), Lista().NomeTerminal,
-                    int(num(campo(qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")))));
+                    int(db::numberOf(db::fieldValue(qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")))));
                 if (parametroPeriferico.TerminalSemPortaSerial == 0) {
                     ConfiguraBalancaGenerica();
                     ConectaBalanca();
@@ -325,7 +309,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton10Click()
         return;
     const int modo = FormaEntrada();
     // 2. the raw-material lot of a closed order takes no weighing
-    if (verifica_forma_entrada && num(utiliza_controle_producao) != 1 && OrdemEncerrada()) {
+    if (verifica_forma_entrada && db::numberOf(utiliza_controle_producao) != 1 && OrdemEncerrada()) {
         ui::ShowWarning(QStringLiteral("Não é possível abrir Pesagem! Lote de Matéria-Prima já encerrado! "));
         session::HabilitaControles(this, false);
         B_Sair->setEnabled(true);
@@ -342,7 +326,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton10Click()
     b_Liga->setChecked(false);
     LegendaAbreFecha(true);
     Pesando = false;
-    const bool permiteManual = weighing::ValorIgual(campo(Q_Funcionario, QStringLiteral("PERMITE_PESAGEM_DESOSSA_MANUAL")), 1);
+    const bool permiteManual = weighing::ValorIgual(db::fieldValue(Q_Funcionario, QStringLiteral("PERMITE_PESAGEM_DESOSSA_MANUAL")), 1);
     const bool gancheira = modo == weighing::feBalanca || modo == weighing::feLeitorBalanca
                            || (modo == weighing::feManual && permiteManual);
     cbGancheira->setEnabled(gancheira);
@@ -463,7 +447,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton12Click()
 {
     Edit4->setFocus(Qt::OtherFocusReason);
     const QString sql = weighing::sqlBuscaLote(CampoLinha(QStringLiteral("CODIGO_EMPRESA")),
-                                               campo(Q_Especie, QStringLiteral("ID_ESPECIE_GADO")), utiliza_rendimento,
+                                               db::fieldValue(Q_Especie, QStringLiteral("ID_ESPECIE_GADO")), utiliza_rendimento,
                                                CampoOrdemLista(QStringLiteral("ID_FAMILIA")));
     const QString usuario = Usuario_conectado.isEmpty() ? session::UsuarioBanco() : Usuario_conectado;
     QVariant lote;
@@ -511,12 +495,12 @@ void TF_PesagemDesossaDetalhe::B_CarregarGRFClick()
         if (ordem.isNull())
             Q_EtiquetasMaterial.ParamByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setNull(db::ParamType::Float);
         else
-            Q_EtiquetasMaterial.ParamByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setFloat(num(ordem));
+            Q_EtiquetasMaterial.ParamByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setFloat(db::numberOf(ordem));
         Q_EtiquetasMaterial.Open();
         for (Q_EtiquetasMaterial.First(); !Q_EtiquetasMaterial.Eof(); Q_EtiquetasMaterial.Next())
             session::InsereClausulaIn(99, Q_EtiquetasMaterial.FieldByName(QStringLiteral("ID_LAYOUT_EXP")).AsFloat());
     }
-    session::InsereClausulaIn(99, int(num(CampoLinha(QStringLiteral("ID_LAYOUT_ETQ_ENTRADA_DESOSSA")))));
+    session::InsereClausulaIn(99, int(db::numberOf(CampoLinha(QStringLiteral("ID_LAYOUT_ETQ_ENTRADA_DESOSSA")))));
     MostraPacotesGRF();
 }
 
@@ -549,7 +533,7 @@ void TF_PesagemDesossaDetalhe::btnRetornarMateriaPrimaClick()
 
 void TF_PesagemDesossaDetalhe::ChkPesagemManualClick()
 {
-    if (!weighing::ValorIgual(campo(Q_Funcionario, QStringLiteral("PESAGEM_DESOSSA_LEITOR")), 1))
+    if (!weighing::ValorIgual(db::fieldValue(Q_Funcionario, QStringLiteral("PESAGEM_DESOSSA_LEITOR")), 1))
         return;
     if (ChkPesagemManual->isChecked()) {
         Edit2->setReadOnly(false);

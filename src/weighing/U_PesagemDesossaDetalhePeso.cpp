@@ -10,6 +10,7 @@
 #include "app/FormatSettings.h"
 #include "app/NumberFormat.h"
 #include "db/Sql.h"
+#include "db/Values.h"
 #include "db/Transaction.h"
 #include "devices/ComDataPacket.h"
 #include "devices/Interacao.h"
@@ -76,35 +77,6 @@ const db::Sql S_TaraCarretilhaParametro{"weighing.Detalhe.BuscaTaraParametro.TAR
 const db::Sql S_TaraGancheiraParametro{"weighing.Detalhe.BuscaTaraParametro.TARA_GANCHEIRA", {
     " SELECT /*PRG #5107*/ TARA_GANCHEIRA   FROM KORVA_PCP.Parametros ",
     "  WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"}};
-
-double num(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return 0;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? d : 0;
-}
-
-QVariant campo(db::Query& q, const QString& nome)
-{
-    if (!q.Active() || q.IsEmpty())
-        return {};
-    const db::Field* f = q.FindField(nome);
-    return f ? f->AsVariant() : QVariant();
-}
-
-// A product code as typed: compared as a number on the server; a text that is no number matches
-// no product (NULL) instead of failing the statement.
-void bindCodigoProduto(db::Param& p, const QString& codigo)
-{
-    bool ok = false;
-    const double v = codigo.trimmed().toDouble(&ok);
-    if (ok)
-        p.setFloat(v);
-    else
-        p.setNull(db::ParamType::Float);
-}
 
 QColor corDoPeso(weighing::CorPeso c)
 {
@@ -218,7 +190,7 @@ void TF_PesagemDesossaDetalhe::LeituraGenerica(const QString& vString)
             e.pesoMinimoBalanca = PesoMinimoBalanca;
             e.novaPesagem = Nova_Pesagem;
             e.validarNovaPesagem = v_validar_nova_pesagem;
-            e.ultimoPesoRegistrado = num(campo(Q_Principal, QStringLiteral("Peso")));
+            e.ultimoPesoRegistrado = db::numberOf(db::fieldValue(Q_Principal, QStringLiteral("Peso")));
             return e;
         };
         const weighing::ResultadoLeitura mostrar = weighing::LeituraGenerica(entrada());
@@ -247,10 +219,10 @@ void TF_PesagemDesossaDetalhe::LeituraFixa(const QString& Str)
     Linha = Str;
     TF_PesagemDesossa& lista = Lista();
     db::Query& estacao = lista.Q_Parametro_Balanca;
-    const auto coluna = [&estacao](const char* nome) { return campo(estacao, QLatin1String(nome)); };
+    const auto coluna = [&estacao](const char* nome) { return db::fieldValue(estacao, QLatin1String(nome)); };
     const devices::LeituraModelo leitura = devices::ExtraiLeituraFixa(
-        Linha, coluna("BALANCA").toString(), int(num(coluna("INICIO_STRING"))), int(num(coluna("FIM_STRING"))),
-        int(num(coluna("POSICOES_ESTAB"))), int(num(coluna("POSICOES_PESO"))), int(num(coluna("TAMANHO_STRING"))));
+        Linha, coluna("BALANCA").toString(), int(db::numberOf(coluna("INICIO_STRING"))), int(db::numberOf(coluna("FIM_STRING"))),
+        int(db::numberOf(coluna("POSICOES_ESTAB"))), int(db::numberOf(coluna("POSICOES_PESO"))), int(db::numberOf(coluna("TAMANHO_STRING"))));
     const auto entrada = [&] {
         weighing::EntradaLeituraFixa e;
         e.pesando = Pesando;
@@ -361,13 +333,13 @@ void TF_PesagemDesossaDetalhe::CarregaTaraFixa()
     tara_fixa = false;
     db::Query q(Q_OrdemProducao.database());
     q.setSQL(S_CarregaTaraFixa);
-    q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).setFloat(num(Lista().CampoLinha(QStringLiteral("CODIGO_EMPRESA"))));
+    q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).setFloat(db::numberOf(Lista().CampoLinha(QStringLiteral("CODIGO_EMPRESA"))));
     q.Open();
     if (!q.IsEmpty()) {
-        const bool fixa = num(q.FieldByName(QStringLiteral("TARA_FIXA_DESOSSA")).AsVariant()) == 1;
+        const bool fixa = db::numberOf(q.FieldByName(QStringLiteral("TARA_FIXA_DESOSSA")).AsVariant()) == 1;
         if (fixa) {
-            NumEdit1->setValue(num(q.FieldByName(QStringLiteral("TARA_CARRETILHA")).AsVariant()));
-            edtTaraGancheira->setValue(num(q.FieldByName(QStringLiteral("TARA_GANCHEIRA")).AsVariant()));
+            NumEdit1->setValue(db::numberOf(q.FieldByName(QStringLiteral("TARA_CARRETILHA")).AsVariant()));
+            edtTaraGancheira->setValue(db::numberOf(q.FieldByName(QStringLiteral("TARA_GANCHEIRA")).AsVariant()));
         }
         tara_fixa = fixa;
         NumEdit1->setEnabled(!fixa);
@@ -393,9 +365,9 @@ double TF_PesagemDesossaDetalhe::BuscaTaraParametro(const QString& coluna)
         db::Savepoint sp(banco);
         db::Query q(banco);
         q.setSQL(*sql);
-        q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).setFloat(num(Lista().CampoLinha(QStringLiteral("CODIGO_EMPRESA"))));
+        q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).setFloat(db::numberOf(Lista().CampoLinha(QStringLiteral("CODIGO_EMPRESA"))));
         q.Open();
-        const double v = q.IsEmpty() ? 0 : num(q.Fields(0).AsVariant());
+        const double v = q.IsEmpty() ? 0 : db::numberOf(q.Fields(0).AsVariant());
         sp.release();
         return v;
     } catch (const std::exception&) {
@@ -407,9 +379,9 @@ void TF_PesagemDesossaDetalhe::habilitaPaineisTara(const QString& vCodigoProduto
 {
     db::Query q(Q_OrdemProducao.database());
     q.setSQL(S_PaineisTara);
-    bindCodigoProduto(q.ParamByName(QStringLiteral("codigo_produto")), vCodigoProduto);
+    db::bindTypedNumber(q.ParamByName(QStringLiteral("codigo_produto")), vCodigoProduto);
     q.Open();
-    const bool recipiente = !q.IsEmpty() && num(q.FieldByName(QStringLiteral("UTILIZA_RECIPIENTE_INDUSTRIAL")).AsVariant()) == 1;
+    const bool recipiente = !q.IsEmpty() && db::numberOf(q.FieldByName(QStringLiteral("UTILIZA_RECIPIENTE_INDUSTRIAL")).AsVariant()) == 1;
     if (!recipiente || FormaEntrada() == weighing::feLeitor) {
         pnlRecipienteIndustrial->setVisible(false);
         pnlTaraGancheira->setVisible(true);
@@ -430,7 +402,7 @@ void TF_PesagemDesossaDetalhe::habilitaPaineisTara(const QString& vCodigoProduto
         Q_RecipienteIndustrial.First();
         cmbRecipienteIndustrial->setCurrentIndex(cmbRecipienteIndustrial->count() > 0 ? 0 : -1);
     }
-    vtaraVara = num(q.FieldByName(QStringLiteral("TARA_VARA")).AsVariant());
+    vtaraVara = db::numberOf(q.FieldByName(QStringLiteral("TARA_VARA")).AsVariant());
     setTaraRecipiente();
 }
 
@@ -438,7 +410,7 @@ void TF_PesagemDesossaDetalhe::setTaraRecipiente()
 {
     double p = 0;
     if (Q_RecipienteIndustrial.Active() && !pnlRecipienteIndustrial->isHidden()) {
-        p = num(campo(Q_RecipienteIndustrial, QStringLiteral("PESO")));
+        p = db::numberOf(db::fieldValue(Q_RecipienteIndustrial, QStringLiteral("PESO")));
         const weighing::TaraRecipiente t{p, edtVaras->Value(), vtaraVara};
         vTaraTotalRecipiente = t.total();
         NumEdit1->setValue(0);
@@ -466,15 +438,15 @@ void TF_PesagemDesossaDetalhe::SugereRecipiente()
         return;
     db::Query q(Q_OrdemProducao.database());
     q.setSQL(S_SugereRecipiente);
-    q.ParamByName(QStringLiteral("id_linha_producao")).setFloat(num(Lista().CampoLinha(QStringLiteral("ID_LINHA_PRODUCAO"))));
-    bindCodigoProduto(q.ParamByName(QStringLiteral("codigo_produto")), Edit3->text());
+    q.ParamByName(QStringLiteral("id_linha_producao")).setFloat(db::numberOf(Lista().CampoLinha(QStringLiteral("ID_LINHA_PRODUCAO"))));
+    db::bindTypedNumber(q.ParamByName(QStringLiteral("codigo_produto")), Edit3->text());
     q.Open();
     const QVariant id = q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")).AsVariant();
     if (!id.isNull()) {
-        edtVaras->setValue(num(q.FieldByName(QStringLiteral("QTDE_VARA")).AsVariant()));
+        edtVaras->setValue(db::numberOf(q.FieldByName(QStringLiteral("QTDE_VARA")).AsVariant()));
         if (Q_RecipienteIndustrial.Active()) {
             for (Q_RecipienteIndustrial.First(); !Q_RecipienteIndustrial.Eof(); Q_RecipienteIndustrial.Next())
-                if (num(Q_RecipienteIndustrial.FieldByName(QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")).AsVariant()) == num(id))
+                if (db::numberOf(Q_RecipienteIndustrial.FieldByName(QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")).AsVariant()) == db::numberOf(id))
                     break;
             if (Q_RecipienteIndustrial.Eof())
                 Q_RecipienteIndustrial.First();
@@ -482,7 +454,7 @@ void TF_PesagemDesossaDetalhe::SugereRecipiente()
     }
     const QSignalBlocker bloqueio(cmbRecipienteIndustrial);
     cmbRecipienteIndustrial->setCurrentIndex(
-        cmbRecipienteIndustrial->findData(campo(Q_RecipienteIndustrial, QStringLiteral("CODIGO"))));
+        cmbRecipienteIndustrial->findData(db::fieldValue(Q_RecipienteIndustrial, QStringLiteral("CODIGO"))));
 }
 
 void TF_PesagemDesossaDetalhe::cbGancheiraClick()
@@ -606,9 +578,9 @@ void TF_PesagemDesossaDetalhe::SpeedButton4Click(QObject* Sender)
         cbGancheiraClick();
         db::Query q(Q_OrdemProducao.database());
         q.setSQL(S_TaraGancheiraProduto);
-        bindCodigoProduto(q.ParamByName(QStringLiteral("codigo_produto")), Edit3->text());
+        db::bindTypedNumber(q.ParamByName(QStringLiteral("codigo_produto")), Edit3->text());
         q.Open();
-        const double taraGancheira = q.IsEmpty() ? 0 : num(q.FieldByName(QStringLiteral("TARA_GANCHEIRA")).AsVariant());
+        const double taraGancheira = q.IsEmpty() ? 0 : db::numberOf(q.FieldByName(QStringLiteral("TARA_GANCHEIRA")).AsVariant());
         if (taraGancheira > 0) {
             edtTaraGancheira->setValue(taraGancheira);
             ui::ShowInformation(QStringLiteral("A tara da Gancheira foi fixada nos parâmetros com o valor atual de acordo com o produto informado!"));
@@ -618,7 +590,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton4Click(QObject* Sender)
         } else {
             edtTaraGancheira->setValue(0);
         }
-        edtTaraBalancim->setValue(q.IsEmpty() ? 0 : num(q.FieldByName(QStringLiteral("TARA_BALANCIM")).AsVariant()));
+        edtTaraBalancim->setValue(q.IsEmpty() ? 0 : db::numberOf(q.FieldByName(QStringLiteral("TARA_BALANCIM")).AsVariant()));
     }
     // 4. the rack box's own rule, then the rack tare's exit
     cbGancheiraClick();

@@ -8,6 +8,7 @@
 
 #include "app/NumberFormat.h"
 #include "db/Sql.h"
+#include "db/Values.h"
 #include "session/SessionRoutines.h"
 #include "ui/C_PesquisaGlobal5.h"
 #include "ui/Dialogs.h"
@@ -41,43 +42,6 @@ const db::Sql S_LoteDaFamilia{"weighing.Detalhe.Edit4Exit", {
     "   and exists (select 1 from korva_pcp.familia_lote f",
     "                where f.id_parametro_lote = p.id_parametro_lote",
     "                  and f.id_familia = :id_familia)"}};
-
-double num(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return 0;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? d : 0;
-}
-
-QVariant campo(db::Query& q, const QString& nome)
-{
-    if (!q.Active() || q.IsEmpty())
-        return {};
-    const db::Field* f = q.FindField(nome);
-    return f ? f->AsVariant() : QVariant();
-}
-
-// A code typed by the operator, compared as a number on the server: a text that is no number
-// matches nothing (NULL) instead of failing the statement.
-void bindCodigo(db::Param& p, const QString& codigo)
-{
-    bool ok = false;
-    const double v = codigo.trimmed().toDouble(&ok);
-    if (ok)
-        p.setFloat(v);
-    else
-        p.setNull(db::ParamType::Float);
-}
-
-void bindNumero(db::Param& p, const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        p.setNull(db::ParamType::Float);
-    else
-        p.setFloat(num(v));
-}
 
 bool podeFocar(QWidget* w) { return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
 
@@ -144,8 +108,8 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
         v_erro = false;
         // 3. the order's lot comes with a new product
         const QString loteDaOrdem = CampoOrdemLista(QStringLiteral("NUMERO_LOTE")).toString().trimmed();
-        if (num(codigo) != codigoProdutoOld && !loteDaOrdem.isEmpty()) {
-            codigoProdutoOld = num(codigo);
+        if (db::numberOf(codigo) != codigoProdutoOld && !loteDaOrdem.isEmpty()) {
+            codigoProdutoOld = db::numberOf(codigo);
             Edit4->setText(loteDaOrdem);
             Label16->setText(CampoOrdemLista(QStringLiteral("DESCRICAO_LOTE")).toString());
         }
@@ -163,9 +127,9 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
             int achou = 0;
             for (int r = 1; numerico && r <= Q_OrdemProducao.RecordCount() && !achou; ++r) {
                 Q_OrdemProducao.setRecNo(r);
-                if (num(campo(Q_OrdemProducao, QStringLiteral("ID_TABELA_PCP"))) == num(tabela)
-                    && !campo(Q_OrdemProducao, QStringLiteral("CODIGO_PRODUTO")).isNull()
-                    && num(campo(Q_OrdemProducao, QStringLiteral("CODIGO_PRODUTO"))) == alvo)
+                if (db::numberOf(db::fieldValue(Q_OrdemProducao, QStringLiteral("ID_TABELA_PCP"))) == db::numberOf(tabela)
+                    && !db::fieldValue(Q_OrdemProducao, QStringLiteral("CODIGO_PRODUTO")).isNull()
+                    && db::numberOf(db::fieldValue(Q_OrdemProducao, QStringLiteral("CODIGO_PRODUTO"))) == alvo)
                     achou = r;
             }
             Q_OrdemProducao.setRecNo(achou ? achou : antes);
@@ -176,10 +140,10 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
                 }
                 TF_PesagemDesossa& lista = Lista();
                 db::Query& ql = lista.Q_PesagemDesossa;
-                const double ordem = num(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+                const double ordem = db::numberOf(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
                 for (int r = 1; ql.Active() && r <= ql.RecordCount(); ++r) {
                     ql.setRecNo(r);
-                    if (num(ql.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsVariant()) == ordem) {
+                    if (db::numberOf(ql.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsVariant()) == ordem) {
                         lista.PosicionaOrdem(r);
                         break;
                     }
@@ -197,7 +161,7 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
             const double alvo = codigo.toDouble(&numerico);
             int achou = 0;
             for (q.First(); numerico && !q.Eof() && !achou; q.Next())
-                if (num(q.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsVariant()) == alvo)
+                if (db::numberOf(q.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsVariant()) == alvo)
                     achou = q.RecNo();
             if (!achou) {
                 MostraMensagem(QStringLiteral("O Produto ") + codigo
@@ -215,17 +179,17 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
             {
                 db::Query peso(Q_OrdemProducao.database());
                 peso.setSQL(S_PesoBruto);
-                bindCodigo(peso.ParamByName(QStringLiteral("PRODUTO")), codigo);
+                db::bindTypedNumber(peso.ParamByName(QStringLiteral("PRODUTO")), codigo);
                 peso.Open();
-                PesoMedioProduto = peso.IsEmpty() ? 0 : num(peso.FieldByName(QStringLiteral("PESO_BRUTO")).AsVariant());
+                PesoMedioProduto = peso.IsEmpty() ? 0 : db::numberOf(peso.FieldByName(QStringLiteral("PESO_BRUTO")).AsVariant());
             }
-            PesoMinimo = num(campo(Q_Parametros, QStringLiteral("LIMITE_PESO_MINIMO"))) * PesoMedioProduto / 100;
+            PesoMinimo = db::numberOf(db::fieldValue(Q_Parametros, QStringLiteral("LIMITE_PESO_MINIMO"))) * PesoMedioProduto / 100;
             PesoMinimoBalanca = PesoMinimo;
 
             // the product's tares (the company's fixed ones where the product has none)
             if (pnlRecipienteIndustrial->isHidden()) {
                 const auto tara = [&](const char* coluna, TNumEdit* edit) {
-                    const double doProduto = num(q.FieldByName(QLatin1String(coluna)).AsVariant());
+                    const double doProduto = db::numberOf(q.FieldByName(QLatin1String(coluna)).AsVariant());
                     if (doProduto > 0)
                         edit->setValue(doProduto);
                     else if (tara_fixa)
@@ -234,7 +198,7 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
                 if (!NumEdit1->isHidden())
                     tara("TARA_CARRETILHA", NumEdit1);
                 vTaraCarretilha = NumEdit1->Value();
-                vTaraBalancim = num(q.FieldByName(QStringLiteral("TARA_BALANCIM")).AsVariant());
+                vTaraBalancim = db::numberOf(q.FieldByName(QStringLiteral("TARA_BALANCIM")).AsVariant());
                 chkBalancimClick();
                 if (!edtTaraGancheira->isHidden())
                     tara("TARA_GANCHEIRA", edtTaraGancheira);
@@ -307,7 +271,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton1Click()
         sql += QStringLiteral(" and EXISTS (SELECT 1 FROM KORVA_PCP.FAMILIA_MATERIA_PRIMA F WHERE F.ID_FAMILIA = ")
                + weighing::LiteralNumero(familia) + QStringLiteral(" AND F.CODIGO_MATERIAL = P.CODIGO_MATERIAL)");
     q.setSQL(sql);
-    bindCodigo(q.ParamByName(QStringLiteral("codigo_produto")), codigo);
+    db::bindTypedNumber(q.ParamByName(QStringLiteral("codigo_produto")), codigo);
     q.Open();
     Label13->setText(q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("DESCRICAO")).AsString());
     Edit3Exit(SpeedButton1);
@@ -326,13 +290,13 @@ void TF_PesagemDesossaDetalhe::Edit4Exit()
     if (utiliza_rendimento == 1) {
         db::Query q(Q_OrdemProducao.database());
         q.setSQL(S_LoteDaFamilia);
-        bindNumero(q.ParamByName(QStringLiteral("codigo_empresa")), empresa);
-        bindCodigo(q.ParamByName(QStringLiteral("numero_lote")), lote);
-        bindNumero(q.ParamByName(QStringLiteral("id_familia")), CampoOrdemLista(QStringLiteral("ID_FAMILIA")));
+        db::bindNumber(q.ParamByName(QStringLiteral("codigo_empresa")), empresa);
+        db::bindTypedNumber(q.ParamByName(QStringLiteral("numero_lote")), lote);
+        db::bindNumber(q.ParamByName(QStringLiteral("id_familia")), CampoOrdemLista(QStringLiteral("ID_FAMILIA")));
         q.Open();
         const int modo = FormaEntrada();
         if (!q.IsEmpty()) {
-            id_parametro_lote = num(q.FieldByName(QStringLiteral("ID_PARAMETRO_LOTE")).AsVariant());
+            id_parametro_lote = db::numberOf(q.FieldByName(QStringLiteral("ID_PARAMETRO_LOTE")).AsVariant());
             if (modo == weighing::feBalanca || modo == weighing::feManual)
                 SpeedButton10->setEnabled(true);
         } else {
@@ -343,7 +307,7 @@ void TF_PesagemDesossaDetalhe::Edit4Exit()
         }
     } else {
         // a lot number that is no number names no lot
-        id_parametro_lote = numerico ? num(session::BuscaCampo(QStringLiteral("KORVA_PCP.PARAMETRO_LOTE"),
+        id_parametro_lote = numerico ? db::numberOf(session::BuscaCampo(QStringLiteral("KORVA_PCP.PARAMETRO_LOTE"),
                                                                QStringLiteral("ID_PARAMETRO_LOTE"),
                                                                QStringLiteral("NUMERO_LOTE"), lote,
                                                                QStringLiteral(" codigo_empresa = ")
@@ -373,7 +337,7 @@ void TF_PesagemDesossaDetalhe::Edit2Exit()
         }
     }
     // 2. and the next one is typed too
-    if (weighing::ValorIgual(campo(Q_Funcionario, QStringLiteral("PESAGEM_DESOSSA_LEITOR")), 1)
+    if (weighing::ValorIgual(db::fieldValue(Q_Funcionario, QStringLiteral("PESAGEM_DESOSSA_LEITOR")), 1)
         && ChkPesagemManual->isChecked()) {
         Edit2->setReadOnly(false);
         B_Confirma->setEnabled(true);

@@ -1,6 +1,7 @@
 // The weighing screen's rules without widgets: tares, the generic and fixed-model readers, the
 // entry mode the screen starts in, the totals panels, pieces and racks. The fixed-model packets
 // are the simulator's own strings, cut out as the screen cuts them.
+#include "recording/PesoPecas.h"
 #include "weighing/RegrasPesagem.h"
 
 #include "QuadrosBalanca.h"
@@ -74,7 +75,7 @@ TEST(Taras, TheNetIsTheGrossLessEveryTareAndEachPieceTakesItsShare)
         const ResultadoLeitura r = LeituraGenerica(e);
         EXPECT_NEAR(r.liquido, c.liquido, 1e-9);
         ASSERT_TRUE(r.pesoGravar.has_value());
-        EXPECT_DOUBLE_EQ(PesoPorPeca(*r.pesoGravar, c.pecas), c.porPeca);
+        EXPECT_DOUBLE_EQ(recording::PesoPorPeca(*r.pesoGravar, c.pecas), c.porPeca);
     }
     EXPECT_DOUBLE_EQ(carrinho.totalVaras(), 2.7);
     EXPECT_DOUBLE_EQ(carrinho.total(), 41.2);
@@ -394,8 +395,8 @@ TEST(Pecas, TheRackTheManualQuantityOrOnePiece)
     EXPECT_EQ(QuantidadePecas(false, 3, feLeitorBalanca, true, 5), 1);
     EXPECT_TRUE(ContagemGancheiraAceita(3, 3));
     EXPECT_FALSE(ContagemGancheiraAceita(2, 3));
-    EXPECT_DOUBLE_EQ(PesoPorPeca(10.0, 3), 3.333);
+    EXPECT_DOUBLE_EQ(recording::PesoPorPeca(10.0, 3), 3.333);
     // a decimal half gram goes to the even gram, whatever the double holds
-    EXPECT_DOUBLE_EQ(PesoPorPeca(0.025, 2), 0.012);
-    EXPECT_DOUBLE_EQ(PesoPorPeca(0.027, 2), 0.014);
+    EXPECT_DOUBLE_EQ(recording::PesoPorPeca(0.025, 2), 0.012);
+    EXPECT_DOUBLE_EQ(recording::PesoPorPeca(0.027, 2), 0.014);
 }

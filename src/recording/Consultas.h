@@ -1,0 +1,17 @@
+#pragma once
+
+#include "db/Sql.h"
+
+// Statements the recording shares with the weighing screen.
+namespace recording {
+
+// The combined rules of all destinations of the order's sales orders: a flag is on when any
+// destination has it, a lower limit is the highest and an upper limit the lowest (99 when none
+// sets it). One row, also for an order without sales orders. Parameter: id_ordem_producao.
+extern const db::Sql Q_VerificaDestino;
+
+// Lots the user may use for a species and the order's family (every lot of the user when the
+// plant does not work with yields); id_parametro_lote 0 is any lot.
+extern const db::Sql Q_Lote;
+
+} // namespace recording
