@@ -6,7 +6,7 @@
 // scale.
 #include "../devices/LinhasDeTeste.h"
 
-#include "support/ScratchDatabase.h"
+#include "EstacaoDeTeste.h"
 
 #include "app/Exceptions.h"
 #include "app/Sound.h"
@@ -102,48 +102,19 @@ public:
     QList<Dialogo> vistos;
 };
 
-class ConfirmacaoPesagem : public ::testing::Test {
+class ConfirmacaoPesagem : public EstacaoDeTeste<TelaConfirmacao> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("ClientName", "DESOSSA01");
-        tmpdirAnterior = qgetenv("TMPDIR");
-        qputenv("TMPDIR", dir.path().toLocal8Bit());
+        EstacaoDeTeste::SetUp();
         // the sound files exist: the OK sound and the error sound are told apart
         for (const char* f : {"Ok.wav", "Erro.wav"}) {
             QFile arquivo(dir.filePath(QLatin1String(f)));
             arquivo.open(QIODevice::WriteOnly);
         }
-        qputenv("KORVA_SOUND_DIR", dir.path().toUtf8());
         korva::app::Sound::SetSink([this](const QString& s) { sons << QFileInfo(s).fileName(); });
-        korva::app::SetExceptionHandler([this](QObject*, std::exception_ptr e) { erros << korva::app::ExceptionMessage(e); });
-        base = std::make_unique<testsupport::ScratchDatabase>(QStringLiteral("korva_demo"));
         // the operator may type weights in the manual mode
         sql(QStringLiteral("update korva_rh.funcionario set pesagem_desossa_manual = 1 where username = 'OPERADOR'"));
-        banco = std::make_unique<db::Database>(db::kDataBase);
-        banco->setConnectionString(base->conninfo(QStringLiteral("OPERADOR")));
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
-        korva::app::SetExceptionHandler(nullptr);
-        tela.reset();
-        lista.reset();
-        banco.reset();
-        base.reset();
-        korva::app::Sound::SetSink(nullptr);
-        qunsetenv("KORVA_SOUND_DIR");
-        qputenv("TMPDIR", tmpdirAnterior);
-        qunsetenv("ClientName");
-    }
-    void sql(const QString& s) { base->adminExec(s); }
-    QString um(const QString& s)
-    {
-        db::Query q(*banco);
-        q.setSQL(s);
-        q.Open();
-        return q.IsEmpty() ? QString() : q.Fields(0).AsString();
     }
     // The station opens no port (manual mode and the checks need none): its reader types into the
     // label field.
@@ -165,33 +136,9 @@ protected:
             "(select count(*) from korva_pcp.quarteio)"));
     }
 
-    // The order list on the line and order, then the weighing screen for it, shown.
     TelaConfirmacao& abre(const QString& ordem = QStringLiteral("2001"), const QString& linha = QStringLiteral("Industrializados"))
     {
-        tela.reset();
-        lista = std::make_unique<TF_PesagemDesossa>();
-        F_PesagemDesossa = lista.get();
-        lista->show();
-        const int i = lista->DBLookupComboBox2->findText(linha);
-        EXPECT_GE(i, 0);
-        if (lista->DBLookupComboBox2->currentIndex() != i) {
-            lista->DBLookupComboBox2->setCurrentIndex(i);
-            emit lista->DBLookupComboBox2->activated(i);
-        }
-        db::Query& q = lista->Q_PesagemDesossa;
-        for (int r = 1; r <= q.RecordCount(); ++r) {
-            q.setRecNo(r);
-            if (q.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsString() == ordem) {
-                lista->PosicionaOrdem(r);
-                break;
-            }
-        }
-        EXPECT_EQ(lista->CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")).toString().toStdString(), ordem.toStdString());
-        tela = std::make_unique<TelaConfirmacao>();
-        F_PesagemDesossaDetalhe = tela.get();
-        tela->show();
-        QApplication::setActiveWindow(tela.get());
-        return *tela;
+        return EstacaoDeTeste::abre(ordem, linha);
     }
 
     // The entry mode chosen by the operator and the product typed.
@@ -219,15 +166,7 @@ protected:
 
     int conta(const QString& s) { return um(s).toInt(); }
 
-    QTemporaryDir dir;
-    QByteArray tmpdirAnterior;
-    QStringList sons;
-    QStringList erros; // exceptions that reached the application's handler
     linhas::EsperaRegistrada esperas;
-    std::unique_ptr<testsupport::ScratchDatabase> base;
-    std::unique_ptr<db::Database> banco;
-    std::unique_ptr<TF_PesagemDesossa> lista;
-    std::unique_ptr<TelaConfirmacao> tela;
 };
 
 // The three pieces of order 2001 after number 2: number, weight, entry form, box, lot, address.

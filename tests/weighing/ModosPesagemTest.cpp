@@ -4,7 +4,7 @@
 // printers, stops, label reading) are counted by a subclass.
 #include "../devices/LinhasDeTeste.h"
 
-#include "support/ScratchDatabase.h"
+#include "EstacaoDeTeste.h"
 
 #include "app/Exceptions.h"
 #include "app/Sound.h"
@@ -99,67 +99,14 @@ struct PortasDeTeste {
     linhas::MapaDeTeste mapa;
 };
 
-class ModosPesagem : public ::testing::Test {
+class ModosPesagem : public EstacaoDeTeste<TelaModos> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("ClientName", "DESOSSA01");
-        tmpdirAnterior = qgetenv("TMPDIR");
-        qputenv("TMPDIR", dir.path().toLocal8Bit());
-        qputenv("KORVA_SOUND_DIR", dir.path().toUtf8());
-        korva::app::Sound::SetSink([](const QString&) {});
-        korva::app::SetExceptionHandler([this](QObject*, std::exception_ptr e) { erros << korva::app::ExceptionMessage(e); });
-        base = std::make_unique<testsupport::ScratchDatabase>(QStringLiteral("korva_demo"));
+        EstacaoDeTeste::SetUp();
         conecta(QStringLiteral("SUPERVISOR"));
     }
-    void TearDown() override
-    {
-        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
-        korva::app::SetExceptionHandler(nullptr);
-        tela.reset();
-        lista.reset();
-        banco.reset();
-        base.reset();
-        korva::app::Sound::SetSink(nullptr);
-        qunsetenv("KORVA_SOUND_DIR");
-        qputenv("TMPDIR", tmpdirAnterior);
-        qunsetenv("ClientName");
-    }
-
-    void conecta(const QString& login)
-    {
-        tela.reset();
-        lista.reset();
-        banco.reset();
-        banco = std::make_unique<db::Database>(db::kDataBase);
-        banco->setConnectionString(base->conninfo(login));
-    }
-    void sql(const QString& s) { base->adminExec(s); }
     void semPortas() { sql(QStringLiteral("update korva_pcp.parametro_balanca set terminal_sem_porta_serial = 1")); }
-
-    TelaModos& abre(const QString& ordem = QStringLiteral("1001"))
-    {
-        lista = std::make_unique<TF_PesagemDesossa>();
-        F_PesagemDesossa = lista.get();
-        lista->show();
-        db::Query& q = lista->Q_PesagemDesossa;
-        for (int r = 1; r <= q.RecordCount(); ++r) {
-            q.setRecNo(r);
-            if (q.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsString() == ordem) {
-                lista->PosicionaOrdem(r);
-                break;
-            }
-        }
-        EXPECT_EQ(lista->CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")).toString().toStdString(), ordem.toStdString());
-        tela = std::make_unique<TelaModos>();
-        F_PesagemDesossaDetalhe = tela.get();
-        tela->show();
-        tela->activateWindow();
-        QApplication::setActiveWindow(tela.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(tela.get(), 3000));
-        return *tela;
-    }
 
     // The operator picks an entry mode in the radio group.
     void modo(TelaModos& t, int item)
@@ -176,14 +123,6 @@ protected:
         QWidget* foco = QApplication::focusWidget();
         QTest::keyClick(foco && foco->window() == &t ? foco : static_cast<QWidget*>(&t), Qt::Key(key), mods);
     }
-
-    QTemporaryDir dir;
-    QByteArray tmpdirAnterior;
-    QStringList erros;
-    std::unique_ptr<testsupport::ScratchDatabase> base;
-    std::unique_ptr<db::Database> banco;
-    std::unique_ptr<TF_PesagemDesossa> lista;
-    std::unique_ptr<TelaModos> tela;
 };
 
 } // namespace

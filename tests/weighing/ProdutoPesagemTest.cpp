@@ -2,7 +2,7 @@
 // order accepted with their tares and minimum weight, other products refused, the shared search
 // dialog for products and lots, the typed manual weight going to the confirmation, and the product
 // statements on the server for every configuration.
-#include "support/ScratchDatabase.h"
+#include "EstacaoDeTeste.h"
 
 #include "app/Exceptions.h"
 #include "app/Sound.h"
@@ -67,78 +67,15 @@ void busca(TF_PesquisaGlobal5& d, const QString& texto)
     d.B_Localizar->click();
 }
 
-class ProdutoPesagem : public ::testing::Test {
+class ProdutoPesagem : public EstacaoDeTeste<TelaProduto> {
 protected:
     void SetUp() override
     {
-        qputenv("ClientName", "DESOSSA01");
-        qputenv("KORVA_SOUND_DIR", dir.path().toUtf8());
-        korva::app::Sound::SetSink([](const QString&) {});
-        korva::app::SetExceptionHandler([this](QObject*, std::exception_ptr e) { erros << korva::app::ExceptionMessage(e); });
-        base = std::make_unique<testsupport::ScratchDatabase>(QStringLiteral("korva_demo"));
+        EstacaoDeTeste::SetUp();
         // the station opens no port (its reader types into the label field): these tests are about
         // the product
-        base->adminExec(QStringLiteral("update korva_pcp.parametro_balanca set terminal_sem_porta_serial = 1, "
-                                       "tipo_leitor = 'L', porta_leitor = null"));
-        conecta(QStringLiteral("OPERADOR"));
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
-        korva::app::SetExceptionHandler(nullptr);
-        tela.reset();
-        lista.reset();
-        banco.reset();
-        base.reset();
-        korva::app::Sound::SetSink(nullptr);
-        qunsetenv("KORVA_SOUND_DIR");
-        qunsetenv("ClientName");
-    }
-    void conecta(const QString& login)
-    {
-        tela.reset();
-        lista.reset();
-        banco.reset();
-        banco = std::make_unique<db::Database>(db::kDataBase);
-        banco->setConnectionString(base->conninfo(login));
-    }
-    void sql(const QString& s) { base->adminExec(s); }
-
-    // The order list on the line and order, then the weighing screen for it.
-    TelaProduto& abre(const QString& ordem = QStringLiteral("1001"), const QString& linha = QString())
-    {
-        lista = std::make_unique<TF_PesagemDesossa>();
-        F_PesagemDesossa = lista.get();
-        lista->show();
-        if (!linha.isEmpty()) {
-            const int i = lista->DBLookupComboBox2->findText(linha);
-            EXPECT_GE(i, 0);
-            lista->DBLookupComboBox2->setCurrentIndex(i);
-            emit lista->DBLookupComboBox2->activated(i);
-        }
-        db::Query& q = lista->Q_PesagemDesossa;
-        for (int r = 1; r <= q.RecordCount(); ++r) {
-            q.setRecNo(r);
-            if (q.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsString() == ordem) {
-                lista->PosicionaOrdem(r);
-                break;
-            }
-        }
-        EXPECT_EQ(lista->CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")).toString(), ordem);
-        tela = std::make_unique<TelaProduto>();
-        F_PesagemDesossaDetalhe = tela.get();
-        tela->show();
-        tela->activateWindow();
-        QApplication::setActiveWindow(tela.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(tela.get(), 3000));
-        return *tela;
-    }
-
-    // The screen active again after a dialog, so that focus moves reach its fields.
-    static void ativa(QWidget& t)
-    {
-        QApplication::setActiveWindow(&t);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&t, 3000));
+        sql(QStringLiteral("update korva_pcp.parametro_balanca set terminal_sem_porta_serial = 1, "
+                           "tipo_leitor = 'L', porta_leitor = null"));
     }
 
     // The product typed and the field left for the next one.
@@ -149,13 +86,6 @@ protected:
         t.Edit3->setText(codigo);
         t.DBGrid1->setFocus(Qt::TabFocusReason);
     }
-
-    QTemporaryDir dir;
-    QStringList erros;
-    std::unique_ptr<testsupport::ScratchDatabase> base;
-    std::unique_ptr<db::Database> banco;
-    std::unique_ptr<TF_PesagemDesossa> lista;
-    std::unique_ptr<TelaProduto> tela;
 };
 
 } // namespace

@@ -4,7 +4,7 @@
 // calls of B_ConfirmaClick, so the tests see exactly when the screen confirms by itself.
 #include "../devices/LinhasDeTeste.h"
 
-#include "support/ScratchDatabase.h"
+#include "EstacaoDeTeste.h"
 
 #include "app/Exceptions.h"
 #include "app/Sound.h"
@@ -116,66 +116,11 @@ const QString kVerde = QStringLiteral("#00ff00");
 const QString kAmarelo = QStringLiteral("#ffff00");
 const QString kVermelho = QStringLiteral("#ff0000");
 
-class TelaPesagem : public ::testing::Test {
+class TelaPesagem : public EstacaoDeTeste<TelaContada> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("ClientName", "DESOSSA01");
-        tmpdirAnterior = qgetenv("TMPDIR");
-        qputenv("TMPDIR", dir.path().toLocal8Bit());
-        qputenv("KORVA_SOUND_DIR", dir.path().toUtf8());
-        korva::app::Sound::SetSink([this](const QString& s) { sons << s; });
-        korva::app::SetExceptionHandler([this](QObject*, std::exception_ptr e) { erros << korva::app::ExceptionMessage(e); });
-        base = std::make_unique<testsupport::ScratchDatabase>(QStringLiteral("korva_demo"));
-        conecta(QStringLiteral("OPERADOR"));
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
-        korva::app::SetExceptionHandler(nullptr);
-        tela.reset();
-        lista.reset();
-        banco.reset();
-        base.reset();
-        korva::app::Sound::SetSink(nullptr);
-        qunsetenv("KORVA_SOUND_DIR");
-        qputenv("TMPDIR", tmpdirAnterior);
-        qunsetenv("ClientName");
-    }
-
-    void conecta(const QString& login)
-    {
-        tela.reset();
-        lista.reset();
-        banco.reset();
-        banco = std::make_unique<db::Database>(db::kDataBase);
-        banco->setConnectionString(base->conninfo(login));
-    }
-    void sql(const QString& s) { base->adminExec(s); }
     // The station without serial devices: the screen opens no port.
     void semPortas() { sql(QStringLiteral("update korva_pcp.parametro_balanca set terminal_sem_porta_serial = 1")); }
 
-    // The order list on the order, then the weighing screen for it, shown.
-    TelaContada& abre(const QString& ordem = QStringLiteral("1001"))
-    {
-        lista = std::make_unique<TF_PesagemDesossa>();
-        F_PesagemDesossa = lista.get();
-        lista->show();
-        db::Query& q = lista->Q_PesagemDesossa;
-        for (int r = 1; r <= q.RecordCount(); ++r) {
-            q.setRecNo(r);
-            if (q.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsString() == ordem) {
-                lista->PosicionaOrdem(r);
-                break;
-            }
-        }
-        EXPECT_EQ(lista->CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")).toString().toStdString(), ordem.toStdString());
-        tela = std::make_unique<TelaContada>();
-        F_PesagemDesossaDetalhe = tela.get();
-        tela->show();
-        return *tela;
-    }
     void fecha()
     {
         tela->close();
@@ -205,15 +150,7 @@ protected:
         t.aoConfirmar = [&r] { r.seguidosNaConfirmacao << r.seguidos; };
     }
 
-    QTemporaryDir dir;
-    QByteArray tmpdirAnterior;
-    QStringList sons;
-    QStringList erros; // exceptions that reached the application's handler
     linhas::EsperaRegistrada esperas;
-    std::unique_ptr<testsupport::ScratchDatabase> base;
-    std::unique_ptr<db::Database> banco;
-    std::unique_ptr<TF_PesagemDesossa> lista;
-    std::unique_ptr<TelaContada> tela;
 };
 
 } // namespace
