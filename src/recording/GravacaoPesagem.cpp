@@ -523,7 +523,12 @@ std::optional<Recusa> gravaPecas(const EntradaGravacao& e, db::Database& db, Res
         // 14. - 16.
         if (e.formaEntrada == 0)
             id_lote_entrada = 0;
-        if (leitor && id_lote_entrada != 0)
+        // A piece quartered here weighs the box its quartering makes: the recording block inserts
+        // that box under ID_LOTE_ENTRADA (the box read, e.g. a composite product's, leaves stock
+        // on its own) and consumes it.
+        if (idQuarteio != 0)
+            p.set(QStringLiteral("ID_LOTE_ENTRADA"), B);
+        else if (leitor && id_lote_entrada != 0)
             p.set(QStringLiteral("ID_LOTE_ENTRADA"), id_lote_entrada);
         else if (B != 0)
             p.set(QStringLiteral("ID_LOTE_ENTRADA"), B);

@@ -337,6 +337,45 @@ TEST_F(GravacaoPesagem, AutomaticQuarteringMakesItsBoxAndConsumesIt)
               "103");
 }
 
+TEST_F(GravacaoPesagem, ACompositeBoxReadInReaderAndScaleLeavesStockAndTheQuarteringMakesTheWeighedBox)
+{
+    // Box 00052023001 of another producer carries a composite product: read in "Leitor e Balança"
+    // on order 3001, the hindquarter weighed from it is quartered automatically.
+    EntradaGravacao e = manual(1, 61.25);
+    e.formaEntrada = 3;
+    e.id_ordem_producao = 3001;
+    e.codigoProduto = QStringLiteral("1001");
+    e.id_familia = QVariant();
+    e.id_parametro_lote = 1;
+    e.id_linha_producao = 3;
+    e.codigo_almoxarifado_producao = 20;
+    e.id_endereco_almoxarifado_linha = 103;
+    e.LeuProdutoCompostoBalanca = true;
+    e.caixa->id_lote_entrada = 500023;
+    e.caixa->numero_caixa = QStringLiteral("00052023001");
+    e.caixa->peso = 20.12;
+    e.id_lote_entrada = 500023;
+    e.CodBarra = e.etiqueta = QStringLiteral("00052023001");
+    const ResultadoGravacao r = GravaPesagem(e, *database);
+    ASSERT_EQ(r.situacao, Situacao::Gravado) << r.erro.toStdString();
+    const PecaGravada& p = r.pecas.at(0);
+    ASSERT_NE(p.id_quarteio, 0);
+    // the weighing consumed the box its quartering made, not the composite box
+    const QString caixa = p.id_lote_entrada.toString();
+    EXPECT_NE(caixa, "500023");
+    EXPECT_EQ(one("select numero_caixa || ' ' || cancelado from korva_pcp.lote_entrada where id_lote_entrada = "
+                  + caixa),
+              p.numero_caixa_quarteio + " 1");
+    EXPECT_EQ(one("select id_lote_entrada || ' ' || etiqueta_rastreabilidade from korva_pec.pesagem_desossa "
+                  "where id_pesagem_desossa = " + db::numberText(p.id_pesagem_desossa)),
+              caixa + " 00052023001");
+    // the composite box left stock once, with its own weight
+    EXPECT_EQ(one("select cancelado from korva_pcp.lote_entrada where id_lote_entrada = 500023"), "1");
+    EXPECT_EQ(one("select string_agg(operacao || ':' || quantidade, ' ') from korva_ven.conta_corrente_produto "
+                  "where id_lote_entrada = 500023"),
+              "S:20.12");
+}
+
 TEST_F(GravacaoPesagem, AHookRackReadLabelByLabel)
 {
     // The two hindquarters of carcass 1000000000003 hanging on the rack (boxes 00053101001 and
