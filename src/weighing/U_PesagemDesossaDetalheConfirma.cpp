@@ -1,6 +1,7 @@
 // The weighing screen's confirmation: the checks of a weighing in their fixed order, the pieces
-// recorded all or nothing through the recording core, and the reset for the next cut; with the
-// checks only the confirmation uses and the box read (Q_LoteEntrada).
+// recorded all or nothing through the recording core and their labels printed in one transaction,
+// and the reset for the next cut; with the checks only the confirmation uses and the box read
+// (Q_LoteEntrada).
 #include "U_PesagemDesossaDetalhe.h"
 
 #include "ControlesPesagem.h"
@@ -10,7 +11,9 @@
 
 #include "app/Exceptions.h"
 #include "app/NumberFormat.h"
+#include "db/DbError.h"
 #include "db/Sql.h"
+#include "db/Transaction.h"
 #include "db/Values.h"
 #include "devices/ComDataPacket.h"
 #include "devices/Interacao.h"
@@ -570,14 +573,42 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
         return;
     }
 
-    // 27. the recording; the weighing cannot be confirmed twice meanwhile
+    // 27. the confirmation's transaction, which also covers the labels printed after the pieces:
+    // a label that cannot be printed undoes the weighing. A rack or pallet being read owns the
+    // transaction; this confirmation is then bounded by a savepoint, so that a failure undoes
+    // this confirmation alone and the owner commits or rolls back the rest.
+    db::Database& base = Q_OrdemProducao.database();
+    std::optional<db::Transaction> transacao;
+    std::optional<db::Savepoint> ponto;
+    if (base.InTransaction())
+        ponto.emplace(base);
+    else if (!lendo_gancheira && !lendo_pallet)
+        transacao.emplace(base);
+    const auto desfaz = [&] {
+        try {
+            if (transacao)
+                transacao->rollback();
+        } catch (...) {
+            // the connection is gone: the server has rolled back already
+        }
+        transacao.reset();
+        ponto.reset(); // back to the savepoint
+    };
+    const auto efetiva = [&] {
+        if (transacao)
+            transacao->commit();
+        transacao.reset();
+        if (ponto)
+            ponto->release();
+        ponto.reset();
+    };
+    // the weighing cannot be confirmed twice meanwhile
     Nova_Pesagem = false;
     B_Confirma->setEnabled(ChkPesagemManual->isChecked() || prix);
     devices::EsperaAtual().processaEventos();
 
-    // 28. - 29. every piece in one transaction (under a savepoint of the reading path's, when a
-    // rack or pallet being read owns one): a stop or an error leaves nothing behind
-    const recording::ResultadoGravacao r = recording::GravaPesagem(DadosGravacao(n, idPesagem), Q_OrdemProducao.database());
+    // 28. - 29. every piece or none (the recording bounds them by a savepoint of its own)
+    const recording::ResultadoGravacao r = recording::GravaPesagem(DadosGravacao(n, idPesagem), base);
     id_lote_entrada = r.id_lote_entrada;
     if (r.numero_carcaca > 0)
         numero_carcaca = r.numero_carcaca;
@@ -586,9 +617,11 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
 
     using Situacao = recording::ResultadoGravacao::Situacao;
     if (r.situacao == Situacao::Gravado) {
-        // 30. after the last piece (recorded and committed: a failure here undoes nothing)
+        // 30. after the last piece: "Peso Confirmado!" and the labels, then the commit
+        QString falha;
+        bool falhou = false;
         try {
-            MostraPesoConfirmado();
+            Label28->setVisible(true);
             if (!pnlMensagem->isHidden())
                 pnlMensagem->setVisible(false);
             Q_VerificaDestino.Close();
@@ -599,23 +632,44 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
                 ImprimeEtiquetaDestino();
             if (db::numberOf(CampoLinha(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA"))) == 1)
                 ImprimeEtiquetaLinha();
+            efetiva();
         } catch (const korva::app::SilentAbort&) {
+            falhou = true;
+            falha = recording::kMensagemAbort;
+        } catch (const db::DbError& x) {
+            falhou = true;
+            falha = x.primary().isEmpty() ? x.message() : x.primary();
         } catch (const std::exception& x) {
-            ui::ShowError(QString::fromUtf8(x.what()));
+            falhou = true;
+            falha = QString::fromUtf8(x.what());
+        }
+        if (!falhou) {
+            // the 3000 ms of "Peso Confirmado!" count from the end of the printing
+            Timer1->start();
+        } else {
+            // 31. nothing of the weighing stays; the screen goes on as after a success
+            desfaz();
+            Label28->setVisible(false);
+            AtualizaNumeroCarcaca();
+            ui::ShowError(recording::TextoErroConfirmacao(falha));
         }
     } else if (r.situacao == Situacao::Parada) {
         // a per-piece stop: its message; the lot's silent abort also the error box
         ExecutaRecusa(r.parada);
         if (!r.parada.abortaSilencioso) {
+            efetiva();
             EncerraGravacao();
             return;
         }
+        desfaz();
         ui::ShowError(r.mensagemErro);
     } else {
         // 31. the recording was undone
+        desfaz();
         ui::ShowError(r.mensagemErro);
     }
     // 32. - 36.
+    efetiva();
     EncerraGravacao();
     PreparaProximaPesagem();
     ultimoCodigo();

@@ -40,19 +40,28 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
 using linhas::espera;
 
-// The screen with the label hooks counted.
+// The screen with the label hooks counted; the line's label may fail as a printer does.
 class TelaConfirmacao : public TF_PesagemDesossaDetalhe {
 public:
     using TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe;
     void ImprimeEtiquetaDestino() override { ++etiquetasDestino; }
-    void ImprimeEtiquetaLinha() override { ++etiquetasLinha; }
+    void ImprimeEtiquetaLinha() override
+    {
+        ++etiquetasLinha;
+        relogioAoImprimir = Timer1->isActive();
+        if (falhaAoImprimir)
+            falhaAoImprimir();
+    }
     int etiquetasDestino = 0;
     int etiquetasLinha = 0;
+    bool relogioAoImprimir = false;
+    std::function<void()> falhaAoImprimir;
 };
 
 // A dialog as the operator saw it.
@@ -213,6 +222,8 @@ TEST_F(ConfirmacaoPesagem, ThreePiecesOfTenKilosTypedInManualModeAreRecordedInOn
 
     // "Peso Confirmado!", the line's label, the OK sound and the screen ready for the next cut
     EXPECT_TRUE(t.Label28->isVisible());
+    EXPECT_TRUE(t.Timer1->isActive());
+    EXPECT_FALSE(t.relogioAoImprimir) << "the 3000 ms of \"Peso Confirmado!\" count from the end of the printing";
     EXPECT_EQ(t.etiquetasLinha, 1) << "the line prints its label (localiza_op_said_prod_codbarra)";
     EXPECT_EQ(t.etiquetasDestino, 0);
     EXPECT_EQ(sons, QStringList{"Ok.wav"});
@@ -547,6 +558,54 @@ TEST_F(ConfirmacaoPesagem, ADatabaseErrorInTheThirdPieceLeavesNothingAndTheScree
     t.B_Confirma->click();
     EXPECT_TRUE(d.vistos.isEmpty()) << d.textos().join(u'|').toStdString();
     EXPECT_EQ(um(QLatin1String(kTresPecas)), "3:3.333:M:500001:3:301 4:3.333:M:500001:3:301 5:3.334:M:500001:3:301");
+}
+
+TEST_F(ConfirmacaoPesagem, ALabelThatCannotBePrintedUndoesTheWeighing)
+{
+    semPortas();
+    struct Caso {
+        const char* caso;
+        std::function<void()> falha;
+        const char* texto; // the error's own text in the box
+        bool rack;         // a hook rack being read owns the transaction
+    };
+    const QList<Caso> casos{
+        {"printer error", [] { throw std::runtime_error("Impressora desligada"); }, "Impressora desligada", false},
+        {"silent abort", [] { throw korva::app::SilentAbort(); }, "Operation aborted", false},
+        {"printer error while a rack's labels are read", [] { throw std::runtime_error("Impressora desligada"); },
+         "Impressora desligada", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Dialogos d;
+        TelaConfirmacao& t = manual();
+        t.falhaAoImprimir = c.falha;
+        if (c.rack) {
+            banco->StartTransaction();
+            t.lendo_gancheira = true;
+        }
+        const QString antes = estoque();
+        sons.clear();
+
+        t.B_Confirma->click();
+
+        ASSERT_EQ(d.vistos.size(), 1) << d.textos().join(u'|').toStdString();
+        EXPECT_EQ(d.vistos[0].texto, QStringLiteral(".:: Erro ::. ") + QString::fromUtf8(c.texto)
+                                         + QStringLiteral("\nProblemas ao confirmar processo. Processo cancelado!"));
+        EXPECT_EQ(t.etiquetasLinha, 1);
+        EXPECT_EQ(estoque(), antes) << "no piece, no box change, no movement";
+        EXPECT_EQ(um("select cancelado from korva_pcp.lote_entrada where id_lote_entrada = 500001"), "0");
+        EXPECT_EQ(banco->InTransaction(), c.rack) << "the rack's transaction stays its owner's";
+        EXPECT_DOUBLE_EQ(t.numero_carcaca, 3);
+        EXPECT_DOUBLE_EQ(t.Edit1->Value(), 3);
+        EXPECT_FALSE(t.Label28->isVisible());
+        // the screen goes on as after a success
+        EXPECT_EQ(sons, QStringList{"Ok.wav"});
+        EXPECT_TRUE(t.Nova_Pesagem);
+        EXPECT_TRUE(t.B_Confirma->isEnabled());
+        if (c.rack)
+            banco->Rollback();
+    }
 }
 
 TEST_F(ConfirmacaoPesagem, AOnePacketScaleIsAskedForTheWeightAndItsAnswerIsRecorded)
