@@ -350,6 +350,8 @@ TEST_F(ConfirmacaoPesagem, EachRefusalOfTheFixedOrderShowsItsMessageAndWritesNot
          "É necessário informar o produto!", 27, 2, false},
         {"12: the confirm button disabled: silent", "", "2001", "Industrializados",
          [](TelaConfirmacao& t) { t.B_Confirma->setEnabled(false); }, "", "", 0, 0, false, false},
+        {"26: no weight: nothing recorded, a new number and the OK sound", "", "2001", "Industrializados",
+         [](TelaConfirmacao& t) { t.Edit2->setValue(0); }, "", "", 0, 0, true, false},
         {"13: no entry mode", "", "2001", "Industrializados",
          [](TelaConfirmacao& t) { t.cxRadioGroup1->setItemIndex(-1); }, "linhas",
          "Informe a \"Forma de Entrada\" para continuar !", 20, 2, false},
@@ -448,6 +450,33 @@ TEST_F(ConfirmacaoPesagem, EachRefusalOfTheFixedOrderShowsItsMessageAndWritesNot
         EXPECT_FALSE(banco->InTransaction());
         tela.reset();
         lista.reset();
+    }
+}
+
+TEST_F(ConfirmacaoPesagem, AManualQuantityCountsWholePiecesAndAtLeastOne)
+{
+    semPortas();
+    Dialogos d;
+    TelaConfirmacao& t = abre();
+    modo(t, weighing::feManual);
+    produto(t, QStringLiteral("2001"));
+    ASSERT_FALSE(t.pnlQtdManual->isHidden());
+    struct Caso {
+        const char* quantidade;
+        const char* pesos;
+    };
+    // a fraction below one piece weighs one piece, as nothing or less does
+    for (const Caso& c : {Caso{"2.7", "5 5"}, Caso{"0", "10"}, Caso{"-1", "10"}, Caso{"0.5", "10"}}) {
+        SCOPED_TRACE(c.quantidade);
+        const double primeiro = t.numero_carcaca;
+        t.Edit2->setValue(10);
+        t.nEdtQtdManual->setText(QString::fromLatin1(c.quantidade));
+        t.B_Confirma->click();
+        EXPECT_TRUE(d.vistos.isEmpty()) << d.textos().join(u'|').toStdString();
+        EXPECT_EQ(um(QStringLiteral("select string_agg(trim_scale(peso)::text, ' ' order by numero) from korva_pec.pesagem_desossa "
+                                    "where id_ordem_producao = 2001 and numero >= %1")
+                         .arg(primeiro)),
+                  c.pesos);
     }
 }
 
