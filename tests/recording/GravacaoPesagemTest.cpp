@@ -312,6 +312,25 @@ TEST_F(GravacaoPesagem, AutomaticQuarteringMakesItsBoxAndConsumesIt)
     e.id_endereco_almoxarifado_linha = 103;
     e.taraMostrada = QStringLiteral("-1.500");
     e.caixa.reset();
+
+    // a packaging that weighs less than nothing stops the piece before its quartering is written
+    {
+        db::Transaction t(*database);
+        exec("update korva_ven.produto set embalagem_individual = -1 where sequencial_produto = 1");
+        const int quarteios = conta("select count(*) from korva_pcp.quarteio");
+        const int pesagens = pesagensDaOrdem(3001);
+        const ResultadoGravacao parada = GravaPesagem(e, *database);
+        ASSERT_EQ(parada.situacao, Situacao::Parada) << parada.erro.toStdString();
+        EXPECT_EQ(parada.parada.mensagem, "Valor da tara do produto não pode ser menor que zero! Verifique no cadastro "
+                                          "do produto as embalagens cadastradas, embalagem individual e coletiva!");
+        EXPECT_EQ(parada.parada.forma, FormaMensagem::Painel);
+        EXPECT_EQ(parada.parada.tamanhoFonte, 20);
+        EXPECT_TRUE(parada.parada.som);
+        EXPECT_FALSE(parada.parada.regraLeitor);
+        EXPECT_EQ(conta("select count(*) from korva_pcp.quarteio"), quarteios);
+        EXPECT_EQ(pesagensDaOrdem(3001), pesagens);
+    }
+
     const ResultadoGravacao r = GravaPesagem(e, *database);
     ASSERT_EQ(r.situacao, Situacao::Gravado) << r.erro.toStdString();
     const PecaGravada& p = r.pecas.at(0);
