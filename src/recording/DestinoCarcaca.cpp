@@ -386,7 +386,10 @@ ResultadoDestinoCarcaca ValidaDestinoCarcaca(const EntradaDestinoCarcaca& e, db:
                     + QStringLiteral("Sequência: ") + (temCarcaca ? numeroMensagem(campo("sequencia_abate")) : QString()),
                 22, FormaMensagem::MostraMensagem, true));
         ph.First();
-        const bool maturada = ph.FieldByName(QStringLiteral("maturacao")).AsFloat() == 1;
+        // the room's maturation mark: 1 selects the matured pH limits, 0 (or none) refuses a
+        // destination that demands maturation
+        const double maturacao = ph.FieldByName(QStringLiteral("maturacao")).AsFloat();
+        const bool maturada = maturacao == 1;
         const QString resultado = ph.FieldByName(QStringLiteral("RESULTADO_CLASSIFICACAO")).AsString();
         const double horas = ph.FieldByName(QStringLiteral("HORAS")).AsFloat();
         const QString horasTexto = numeroMensagem(ph.FieldByName(QStringLiteral("HORAS")));
@@ -423,7 +426,7 @@ ResultadoDestinoCarcaca ValidaDestinoCarcaca(const EntradaDestinoCarcaca& e, db:
             }
         }
         if (regra("tempo_maturacao") == 1) {
-            if (!maturada)
+            if (maturacao == 0)
                 return recusar(recusa(
                     QStringLiteral("A Carcaça pertence a uma Câmara que NÃO está marcada como Maturada na Digitação de PH!!"),
                     22, FormaMensagem::MostraMensagem, true));

@@ -226,6 +226,10 @@ TEST_F(DestinoCarcaca, EachRuleAloneRefusesWithItsMessage)
                 "abertura da câmara (2 - Maturação Sanitária) - 12 hora(s) -. "
                     + CR + "E o destino informado na Ordem de Venda exige que seja maior ou igual.!!",
                 20, FormaMensagem::MostraMensagem, true)},
+        {"room marked otherwise than 0: the time decides",
+         "update korva_pec.destino_abate set tempo_maturacao = 1, quantidade_tempo = 12 where id_destino_abate = 50;"
+         "update korva_pec.historico_abertura_camara set maturacao = 2 where id_historico_abertura_camara = 1",
+         {}, {}},
         {"maturation time enough",
          "update korva_pec.destino_abate set tempo_maturacao = 1, quantidade_tempo = 12 where id_destino_abate = 50",
          {}, {}},
