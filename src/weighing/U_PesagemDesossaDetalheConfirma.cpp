@@ -654,14 +654,17 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
             ui::ShowError(recording::TextoErroConfirmacao(falha));
         }
     } else if (r.situacao == Situacao::Parada) {
-        // a per-piece stop: its message; the lot's silent abort also the error box
+        // a per-piece stop (no piece stays): the transaction ends before its message; the lot's
+        // silent abort also shows the error box
+        if (r.parada.abortaSilencioso)
+            desfaz();
+        else
+            efetiva();
         ExecutaRecusa(r.parada);
         if (!r.parada.abortaSilencioso) {
-            efetiva();
             EncerraGravacao();
             return;
         }
-        desfaz();
         ui::ShowError(r.mensagemErro);
     } else {
         // 31. the recording was undone
