@@ -461,6 +461,44 @@ TEST_F(ConfirmacaoPesagem, EachRefusalOfTheFixedOrderShowsItsMessageAndWritesNot
     }
 }
 
+TEST_F(ConfirmacaoPesagem, WhileARacksLabelsAreReadTheRackFlagIsRaisedOnlyByTheRefusalsThatAskForIt)
+{
+    semPortas();
+    struct Caso {
+        const char* caso;
+        std::function<void(TelaConfirmacao&)> prepara;
+        bool marca; // erroEtqGancheira
+    };
+    const QList<Caso> casos{
+        {"9: no traceability label in reader and scale",
+         [](TelaConfirmacao& t) {
+             t.cxRadioGroup1->item(weighing::feLeitorBalanca)->click();
+             t.Edit6->setText(QStringLiteral("00052001001"));
+         },
+         false},
+        {"10: a third party's composite product outside reader and scale",
+         [](TelaConfirmacao& t) { t.LeuProdutoCompostoBalanca = true; }, true},
+        {"11: no product",
+         [](TelaConfirmacao& t) {
+             t.versaoControleEstoque = 2;
+             t.Edit3->clear();
+         },
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Dialogos d;
+        TelaConfirmacao& t = manual();
+        c.prepara(t);
+        t.lendo_gancheira = true;
+        t.erroEtqGancheira = false;
+        t.B_ConfirmaClick(t.B_Confirma);
+        ASSERT_EQ(d.vistos.size(), 1) << d.textos().join(u'|').toStdString();
+        EXPECT_TRUE(t.v_erro);
+        EXPECT_EQ(t.erroEtqGancheira, c.marca);
+    }
+}
+
 TEST_F(ConfirmacaoPesagem, AManualQuantityCountsWholePiecesAndAtLeastOne)
 {
     semPortas();
