@@ -226,6 +226,38 @@ TEST_F(TelaPesagem, ShowsTheStartedOrdersOfTheLineAndSwitchesBetweenThem)
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
 }
 
+TEST_F(TelaPesagem, TheTotalsCountEachOrderOnceHoweverManyWeighingsItHas)
+{
+    semPortas();
+    sql(QStringLiteral("insert into korva_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, numero, peso, "
+                       "sequencial_produto, data_movimento) values (900001, 1001, 1, 10.5, 1, sysdate()), "
+                       "(900002, 1001, 2, 11.5, 1, sysdate())"));
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    EXPECT_EQ(t.Edit1->Value(), 3);
+    EXPECT_TRUE(t.SpeedButton11->isEnabled());
+    // each panel: what is left is what was planned less the 22 kg weighed
+    struct Caso {
+        const char* painel;
+        TF_PesagemDesossaDetalhe::PainelTotal* p;
+        const char* registrado;
+        const char* restante;
+    };
+    const Caso casos[] = {
+        {"O.P.", &t.totalOP, "22.00", "2,738.00"},      // 2400 kg and 20 pieces of 18 kg
+        {"Produto", &t.totalProduto, "22.00", "2,378.00"}, // order 1001's own 2400 kg
+        {"Dia", &t.totalDIA, "22.00", "7,658.00"},     // every planned table of the day: 7680 kg
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.painel);
+        EXPECT_EQ(c.p->qtdeRegistrada->text(), "0002");
+        EXPECT_EQ(c.p->pesoRegistrado->text(), c.registrado);
+        EXPECT_EQ(c.p->pesoRestante->text(), c.restante);
+    }
+    EXPECT_EQ(t.totalProduto.qtdeRestante->text(), "0044"); // 2400 kg of 52 kg pieces less 2
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+}
+
 TEST_F(TelaPesagem, TheWeighingMessageFormWritesTheRefusalToTheLogThroughTheScreen)
 {
     semPortas();
