@@ -73,14 +73,15 @@ enum class Comando {
     Parar,             // Alt+F12: b_parar
     AlternaManual,     // F12: toggles CheckBox2
     CodigoDigitado,    // Shift+Ctrl+E in modes 2 and 3: a label code typed in an input box
-    PesquisaDoCampo,   // F3 in the product or lot field: that field's search
+    PesquisaDoCampo,   // F3 in the product, lot or label field: that field's search
 };
 
 // The command of a key. A closed order (the list row's SITUACAO 'A') ignores every key.
 // Ctrl+F2 and Ctrl+F3 come first (Ctrl held, whatever else); Alt+F10 and Alt+F12 need Alt alone;
 // every other function key acts with any modifier. Shift+Ctrl+E (exactly those two) only in
-// modes 2 and 3. In the product or lot field (campoDePesquisa) F3 without Ctrl is the field's own
-// search instead of the species. The keypad modifier is ignored.
+// modes 2 and 3. In the product or lot field, or in the label field while its order look-up
+// button shows (campoDePesquisa), F3 without Ctrl is the field's own search instead of the
+// species. The keypad modifier is ignored.
 Comando ComandoDaTecla(int tecla, Qt::KeyboardModifiers modificadores, bool ordemEncerrada, int modo,
                        bool campoDePesquisa = false);
 

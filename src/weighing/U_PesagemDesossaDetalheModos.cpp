@@ -348,7 +348,10 @@ void TF_PesagemDesossaDetalhe::SpeedButton10Click()
 bool TF_PesagemDesossaDetalhe::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
 {
     QWidget* foco = QApplication::focusWidget();
-    const bool campoDePesquisa = foco && (foco == Edit3 || foco == Edit4);
+    // F3 in the product and lot fields is their own search; in the label field it is the order
+    // look-up of grouped-by-lot labels while its button shows (else the species, as anywhere)
+    const bool campoDePesquisa =
+        foco && (foco == Edit3 || foco == Edit4 || (foco == Edit6 && btnOp->isVisibleTo(this)));
     using weighing::Comando;
     const Comando c = weighing::ComandoDaTecla(Key, Shift, OrdemEncerrada(), FormaEntrada(), campoDePesquisa);
     switch (c) {
@@ -387,6 +390,8 @@ bool TF_PesagemDesossaDetalhe::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
             SpeedButton1Click();
         else if (foco == Edit4 && SpeedButton12->isEnabled())
             SpeedButton12Click();
+        else if (foco == Edit6)
+            btnOp->click();
         break;
     }
     return true;

@@ -344,6 +344,40 @@ TEST_F(ModosPesagem, AClosedOrderIgnoresEveryKeyAndRefusesToOpenAWeighing)
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
 }
 
+TEST_F(ModosPesagem, AnOrderMovedByGroupedByLotLabelsWeighsItsOwnProductAndF3InTheLabelFieldLooksItUp)
+{
+    semPortas();
+    sql(QStringLiteral("update korva_pcp.parametro_balanca set tipo_leitor = 'L', porta_leitor = null"));
+    ui::DialogScript script;
+    TelaModos& t = abre(QStringLiteral("2004"), QStringLiteral("Industrializados"));
+    int consultas = 0;
+    QObject::connect(t.btnOp, &QToolButton::clicked, &t, [&] { ++consultas; });
+    // every mode with the scale or typed weight takes the order's product and shows the look-up
+    for (int m : {weighing::feBalanca, weighing::feManual, weighing::feLeitorBalanca}) {
+        SCOPED_TRACE(m);
+        t.Edit3->clear();
+        t.Label13->clear();
+        t.DBGrid1->setFocus();
+        modo(t, m);
+        EXPECT_EQ(t.Edit3->text(), "2003");
+        EXPECT_EQ(t.Label13->text(), "Gordura Bovina Industrial");
+        EXPECT_FALSE(t.btnOp->isHidden());
+    }
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+
+    // F3 in the label field is the look-up while its button shows, the species otherwise
+    t.b_Liga->setChecked(true);
+    t.Edit6->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(t.Edit6->hasFocus());
+    tecla(t, Qt::Key_F3);
+    EXPECT_EQ(consultas, 1);
+    EXPECT_TRUE(t.b_Liga->isChecked());
+    t.btnOp->setVisible(false);
+    tecla(t, Qt::Key_F3);
+    EXPECT_EQ(consultas, 1);
+    EXPECT_FALSE(t.b_Liga->isChecked()) << "the species' command";
+}
+
 // ---- Keys ---------------------------------------------------------------------------------------------
 
 TEST_F(ModosPesagem, FunctionKeysReachTheirCommandsWithTheirModifiers)
