@@ -303,7 +303,8 @@ void TF_PesagemDesossaDetalhe::b_LigaOff()
     const double t = TaraTotal();
     Edit2->setValue(-weighing::NumeroDoTexto(korva::app::FormatFloat(QStringLiteral("0.000"), t)));
     Label8->setText(weighing::FormataPeso(0));
-    Label22->setText(weighing::FormataTara(t));
+    // the net of an empty scale: minus the tare ("0.000" without a tare)
+    Label22->setText(korva::app::FormatFloat(QStringLiteral("0.000"), -t));
     pinta(Label22, corDoPeso(weighing::CorPeso::Vermelho));
     B_Confirma->setEnabled(ChkPesagemManual->isChecked() || parametroPeriferico.protocoloBalancaPrix == 1);
     Nova_Pesagem = false;
@@ -559,12 +560,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton4Click(QObject* Sender)
 {
     // 1. the weighing is closed
     b_Liga->setChecked(false);
-    SpeedButton10->setText(tr("F1-&Abrir"));
-    {
-        QPalette p = SpeedButton10->palette();
-        p.setColor(QPalette::ButtonText, QColor(0, 128, 0));
-        SpeedButton10->setPalette(p);
-    }
+    LegendaAbreFecha(true);
     if (cbGancheira->isChecked()) {
         // 2. a rack in use: off
         cbGancheira->setChecked(false);

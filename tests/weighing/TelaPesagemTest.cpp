@@ -573,6 +573,11 @@ TEST_F(TelaPesagem, TheScaleSwitchAndPesoConfirmadoWithoutSleeping)
     EXPECT_EQ(t.Label22->text(), "-3.300");
     EXPECT_EQ(cor(t.Label22), kVermelho);
     EXPECT_NEAR(t.Edit2->Value(), -3.3, 1e-9);
+    // without a tare the empty scale's net carries no sign
+    t.NumEdit1->setValue(0);
+    t.b_Liga->setChecked(true);
+    t.b_Liga->setChecked(false);
+    EXPECT_EQ(t.Label22->text(), "0.000");
 
     t.MostraPesoConfirmado();
     EXPECT_TRUE(t.Label28->isVisible());
