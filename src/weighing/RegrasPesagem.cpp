@@ -103,7 +103,9 @@ ResultadoLeitura LeituraFixa(const EntradaLeituraFixa& e, ComparacaoFixa& compar
     const QString x = e.leitura.peso.trimmed();
     const bool converte = TestaReal(x);
     const double valor = converte ? x.toDouble() / potencia10(e.decimais) : 0;
-    const bool estavel = m == e.caracterEstab;
+    // a packet without a frame, or a model that yields no mark, is unstable whatever the station's
+    // stable mark is (also when it is empty)
+    const bool estavel = e.leitura.quadro && !m.isEmpty() && m == e.caracterEstab;
 
     if (converte) {
         r.mostra = true;

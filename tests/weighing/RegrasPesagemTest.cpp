@@ -327,6 +327,21 @@ TEST(LeituraFixa, AnUnknownModelNeverMakesTheScreenReadyAndAClosedWeighingIgnore
     EXPECT_FALSE(r.novaPesagem);
     EXPECT_EQ(r.prontidao, Prontidao::Nenhuma);
     EXPECT_EQ(comparacao.contador, 1);
+
+    // a station without a stable mark: a packet of an unknown model or without a frame is still
+    // unstable (it restarts the comparison and arms the next piece)
+    for (const devices::LeituraModelo& leitura : {devices::LeituraModelo{true, {}, {}}, devices::LeituraModelo{}}) {
+        SCOPED_TRACE(leitura.quadro ? "modelo desconhecido" : "sem quadro");
+        comparacao = ComparacaoFixa{1, 12.5, 12.5, 3, 2};
+        EntradaLeituraFixa s;
+        s.pesando = true;
+        s.leitura = leitura;
+        s.caracterEstab = QString();
+        const ResultadoLeitura l = LeituraFixa(s, comparacao);
+        EXPECT_TRUE(l.novaPesagem);
+        EXPECT_EQ(l.prontidao, Prontidao::NaoPronto);
+        EXPECT_EQ(comparacao, ComparacaoFixa{});
+    }
 }
 
 // ---- Set-up rules ---------------------------------------------------------------------------
