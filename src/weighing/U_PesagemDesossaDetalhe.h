@@ -425,7 +425,8 @@ public:
     // product's tares.
     virtual void cxRadioGroup1Click();
     void cxRadioGroup1Editing();
-    // A key of the form, seen before its controls; true when it was taken.
+    // A key of the form, seen before its controls; true when it was taken. F3 in the product and
+    // lot fields is their search, in the label field a click on btnOp while it shows.
     bool FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
     void SpeedButton10Click();         // F1: opens or closes the weighing
     void SpeedButton9Click();          // F2: product
