@@ -258,6 +258,30 @@ TEST_F(TelaPesagem, TheTotalsCountEachOrderOnceHoweverManyWeighingsItHas)
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
 }
 
+TEST_F(TelaPesagem, ScalesOnOnePortShareItsObjectAndASingleScaleCannotBeChanged)
+{
+    semPortas();
+    // a second bench scale on COM1 beside the COM1 scale and the network scale
+    sql(QStringLiteral("create temp table item as select * from korva_pcp.parametro_balanca_item "
+                       " where id_parametro_balanca_item = 11; "
+                       "update item set id_parametro_balanca_item = 13, padrao = 0, descricao = 'Balança Bancada 2'; "
+                       "insert into korva_pcp.parametro_balanca_item select * from item"));
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    EXPECT_EQ(t.cmbBalanca->count(), 3);
+    EXPECT_EQ(t.cmbBalanca->currentText(), "Balança Bancada") << "the default scale first";
+    EXPECT_TRUE(t.cmbBalanca->isEnabled());
+    ASSERT_TRUE(t.FListaDeBalanca);
+    EXPECT_EQ(t.FListaDeBalanca->size(), 2) << "one object for COM1, one for the network scale";
+    fecha();
+
+    sql(QStringLiteral("delete from korva_pcp.parametro_balanca_item where id_parametro_balanca_item in (12, 13)"));
+    TelaContada& u = abre();
+    EXPECT_EQ(u.cmbBalanca->count(), 1);
+    EXPECT_FALSE(u.cmbBalanca->isEnabled());
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+}
+
 TEST_F(TelaPesagem, TheWeighingMessageFormWritesTheRefusalToTheLogThroughTheScreen)
 {
     semPortas();
