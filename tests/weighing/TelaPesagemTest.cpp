@@ -361,6 +361,21 @@ struct PortasDeTeste {
 
 } // namespace
 
+TEST_F(TelaPesagem, AStationWithoutScalesIsToldSoAndStaysUsable)
+{
+    sql(QStringLiteral("delete from korva_pcp.parametro_balanca_item where id_parametro_balanca = 1"));
+    PortasDeTeste portas(dir.path());
+    ASSERT_TRUE(portas.prontas());
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    EXPECT_EQ(script.texts(), QStringList{"ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique."});
+    // the reader still works; there is no scale to connect
+    EXPECT_EQ(t.cxRadioGroup1->ItemIndex(), weighing::feLeitorBalanca);
+    EXPECT_EQ(t.cmbBalanca->count(), 0);
+    EXPECT_TRUE(t.ComPortLeitor->isOpen());
+    EXPECT_FALSE(t.ComPortBalanca && t.ComPortBalanca->isOpen());
+}
+
 TEST_F(TelaPesagem, AGenericSerialScaleIsReadyAfterTheConfiguredRepetitionsAndNotBefore)
 {
     // stability by repetition: the same weight three more times
