@@ -426,7 +426,9 @@ void TF_PesagemDesossaDetalhe::setTaraRecipiente()
     lblTaraCarrinho->setText(f(p));
     lblTaraVara->setText(f(vTaraTotalVara));
     lblTaraTotalRecipiente->setText(f(p + vTaraTotalVara));
-    Label19->setText(weighing::FormataTara(p + vTaraTotalVara));
+    // the tare figure is the total tare T, the one the readings subtract: without a recipient the
+    // hook tares stay in it (the stable reading subtracts the figure shown)
+    MostraTara();
 }
 
 void TF_PesagemDesossaDetalhe::cmbRecipienteIndustrialCloseUp() { setTaraRecipiente(); }

@@ -660,6 +660,25 @@ TEST_F(TelaPesagem, TrolleyRackAndBalanceBeamTaresAreSubtractedFromTheGross)
     EXPECT_EQ(t.SpinGancheira->value(), 1);
 }
 
+TEST_F(TelaPesagem, AModeChangeKeepsTheTrolleyTareShownAndSubtractedFromAStableWeight)
+{
+    semPortas();
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    t.cxRadioGroup1->item(weighing::feBalanca)->click();
+    ASSERT_EQ(t.cxRadioGroup1->ItemIndex(), weighing::feBalanca);
+    EXPECT_EQ(t.Label19->text(), "-3.300");
+    t.ConfiguraBalancaGenerica();
+    t.CheckBox1->setChecked(false);
+    abrePesagem(t);
+    t.ComDataPacketBalanca->alimenta("M 053.300kg\r");
+    EXPECT_EQ(t.Label22->text(), "50.000");
+    t.ComDataPacketBalanca->alimenta("S 053.300kg\r");
+    EXPECT_EQ(t.Label22->text(), "50.000");
+    EXPECT_DOUBLE_EQ(t.Peso_Gravar, 50.0) << "the trolley is not recorded with the piece";
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+}
+
 TEST_F(TelaPesagem, AContainerWithRodsReplacesTheHookTares)
 {
     semPortas();
