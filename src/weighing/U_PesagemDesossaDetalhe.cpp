@@ -698,7 +698,7 @@ void TF_PesagemDesossaDetalhe::retranslateUi()
     modeloPrincipal->setTitulo(7, tr("Entrada"));
     const bool reprocesso = F_PesagemDesossa && CampoOrdemLista(QStringLiteral("OPERACAO")).toString() == u"R";
     modeloPrincipal->setTitulo(8, reprocesso ? tr("Etiqueta Reprocesso") : tr("Etiqueta Rastreabilidade"));
-    SpeedButton10->setText(Pesando ? tr("F1-E&ncerrar") : tr("F1-&Abrir"));
+    LegendaAbreFecha(LegendaAbrir());
     SpeedButton9->setText(tr("F2-P&roduto"));
     SpeedButton8->setText(tr("F3-&Espécie"));
     SpeedButton7->setText(tr("F4-&Tipif."));

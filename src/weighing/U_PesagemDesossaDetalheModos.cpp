@@ -289,13 +289,19 @@ void TF_PesagemDesossaDetalhe::AplicaModo(int modo)
 
 void TF_PesagemDesossaDetalhe::LegendaAbreFecha(bool abrir)
 {
+    // what the caption says is kept apart from its text, which changes with the language
+    SpeedButton10->setProperty("legendaAbrir", abrir);
     SpeedButton10->setText(abrir ? tr("F1-&Abrir") : tr("F1-E&ncerrar"));
     QPalette p = SpeedButton10->palette();
     p.setColor(QPalette::ButtonText, abrir ? QColor(0, 128, 0) : QColor(255, 0, 0));
     SpeedButton10->setPalette(p);
 }
 
-bool TF_PesagemDesossaDetalhe::LegendaAbrir() const { return SpeedButton10->text() == tr("F1-&Abrir"); }
+bool TF_PesagemDesossaDetalhe::LegendaAbrir() const
+{
+    const QVariant abrir = SpeedButton10->property("legendaAbrir");
+    return abrir.isValid() ? abrir.toBool() : !Pesando;
+}
 
 bool TF_PesagemDesossaDetalhe::OrdemEncerrada() const
 {

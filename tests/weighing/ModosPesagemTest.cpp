@@ -662,6 +662,16 @@ TEST_F(ModosPesagem, TheScreenSpeaksSpanishAndEnglishAndItsCommandsStillWork)
     EXPECT_EQ(t.SpeedButton10->text(), "F1-C&lose");
     tecla(t, Qt::Key_F1);
     EXPECT_FALSE(t.Pesando);
+    // the caption keeps what it says, not what the weighing flag says: F2 leaves a weighing open
+    // with "F1-&Abrir"
+    tecla(t, Qt::Key_F1);
+    tecla(t, Qt::Key_F2);
+    EXPECT_TRUE(t.Pesando);
+    EXPECT_EQ(t.SpeedButton10->text(), "F1-&Open");
+    ui::AplicaIdioma(ui::Espanhol);
+    EXPECT_EQ(t.SpeedButton10->text(), "F1-&Abrir");
+    ui::AplicaIdioma(ui::Ingles);
+    EXPECT_EQ(t.SpeedButton10->text(), "F1-&Open");
     {
         TF_ConfiguraPortaSerial dialogo(t.ComPortLeitor, &t);
         EXPECT_EQ(dialogo.windowTitle(), "Serial Port Settings");
