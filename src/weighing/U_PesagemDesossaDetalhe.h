@@ -382,8 +382,9 @@ public:
     // ---- Confirmation of a weighing (U_PesagemDesossaDetalheConfirma.cpp) --------------------
     // The confirmation: its checks in their fixed order, each refusal with its message, sound and
     // flags; then, in one transaction, the pieces recorded all or nothing (recording::GravaPesagem)
-    // and the labels printed (a failure of either undoes the weighing); the reset for the next cut. Sender is the scale's packet splitter when a one-packet scale
-    // answered, B_Confirma otherwise. Callers read PermiteGravar, v_erro and erroUSB afterwards.
+    // and the labels printed (a failure of either undoes the weighing); the reset for the next
+    // cut. Sender is the scale's packet splitter when a one-packet scale answered, B_Confirma
+    // otherwise. Callers read PermiteGravar, v_erro and erroUSB afterwards.
     virtual void B_ConfirmaClick(QObject* Sender);
     // Checks of the confirmation; each shows its own message and answers true to go on.
     bool VerificaProdutoRecepcao(const QString& codigo_produto, const QVariant& id_ordem_producao,
