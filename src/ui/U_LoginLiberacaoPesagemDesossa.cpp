@@ -30,6 +30,7 @@ TF_LoginLiberacaoPesagemDesossa::TF_LoginLiberacaoPesagemDesossa(QWidget* owner)
     Edit2 = new QLineEdit(Corpo);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setEchoMode(QLineEdit::Password);
+    Edit2->setStyleSheet(ui::kMascaraSenha);
     grade->addWidget(Image1, 0, 0, 2, 1, Qt::AlignTop);
     grade->addWidget(Label1, 0, 1);
     grade->addWidget(Edit1, 0, 2);

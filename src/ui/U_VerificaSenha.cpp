@@ -1,5 +1,6 @@
 #include "U_VerificaSenha.h"
 #include "Dialogs.h"
+#include "U_Mensagem.h"
 
 #include "app/Exceptions.h"
 #include "db/Query.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QStyle>
 
 #include <atomic>
@@ -133,6 +135,7 @@ TF_VerificaSenha::TF_VerificaSenha(QWidget* owner) : TFilter5(owner)
     Senha = new QLineEdit(Corpo);
     Senha->setObjectName(QStringLiteral("Senha"));
     Senha->setEchoMode(QLineEdit::Password);
+    Senha->setStyleSheet(ui::kMascaraSenha);
     grade->addWidget(Image1, 0, 0, 3, 1, Qt::AlignTop);
     grade->addWidget(Label1, 0, 1, 1, 2);
     grade->addWidget(Label2, 1, 1);
@@ -179,6 +182,9 @@ void TF_VerificaSenha::retranslateUi()
 void TF_VerificaSenha::showEvent(QShowEvent* event)
 {
     TFilter5::showEvent(event);
+    // centred on the desktop, also when a screen owns it
+    if (!event->spontaneous())
+        ui::CentraNaTela(this);
     Usuario->setText(session::UsuarioBanco());
     Conectou = false;
     if (Senha->isVisible() && Senha->isEnabled())

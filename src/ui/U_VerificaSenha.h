@@ -30,6 +30,9 @@ inline const QString kPapelSupervisor = QStringLiteral("korva_supervisor");
 LoginVerificado VerificaLogin(db::Database& principal, const QString& nomeConexao, const QString& usuario,
                               const QString& senha);
 
+// Style of a password field: every typed character shows as "*".
+inline const QString kMascaraSenha = QStringLiteral("QLineEdit { lineedit-password-character: 42; }");
+
 // The catalogue number of a database user (ALL_USERS.USER_ID), 0 when unknown.
 qint64 CodigoUsuario(db::Database& principal, const QString& usuario);
 

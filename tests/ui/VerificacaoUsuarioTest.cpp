@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -125,20 +126,27 @@ TEST_F(Verificacao, TheServerDecidesWhoLogsIn)
 TEST_F(Verificacao, VerifyingAUser)
 {
     ui::DialogScript script;
-    // a user typed in lower case is verified in upper case
+    // a user typed in lower case is verified in upper case; the form is centred on the desktop
+    // also when a screen in a corner owns it, and the password shows as "*"
+    QWidget dono;
+    dono.setGeometry(0, 0, 160, 120);
+    dono.show();
     script.answer([](QDialog& d) {
         auto& f = dynamic_cast<TF_VerificaSenha&>(d);
+        const QPoint centro = f.screen()->availableGeometry().center();
+        EXPECT_LE((f.frameGeometry().center() - centro).manhattanLength(), 2);
         EXPECT_EQ(f.Usuario->text(), "OPERADOR"); // the current user first
         EXPECT_FALSE(f.Conectou);
         f.Usuario->clear();
         QTest::keyClicks(f.Usuario, QStringLiteral("supervisor"));
         EXPECT_EQ(f.Usuario->text(), "SUPERVISOR");
         QTest::keyClicks(f.Senha, QStringLiteral("SUPERVISOR")); // typed in lower case
+        EXPECT_EQ(f.Senha->displayText(), QString(10, u'*'));
         QTest::keyClick(f.Senha, Qt::Key_Return);
         return int(ui::mrCancel);
     });
     {
-        TF_VerificaSenha f;
+        TF_VerificaSenha f(&dono);
         EXPECT_EQ(ui::ExecModal(f), ui::mrOk);
         EXPECT_TRUE(f.Conectou);
         EXPECT_EQ(f.Usuario->text(), "SUPERVISOR");
@@ -210,6 +218,7 @@ TEST_F(Verificacao, OnlyASupervisorReleases)
         f.Edit1->clear();
         QTest::keyClicks(f.Edit1, QStringLiteral("supervisor"));
         QTest::keyClicks(f.Edit2, QStringLiteral("supervisor"));
+        EXPECT_EQ(f.Edit2->displayText(), QString(10, u'*'));
         QTest::keyClick(f.Edit2, Qt::Key_Return);
         return int(ui::mrCancel);
     });
