@@ -90,7 +90,16 @@ void CortadorPacotes::alimenta(QByteArrayView dados, const Entrega& e)
         const qsizetype deInicio = std::max(pos + li, varrido_ - li + 1);
         if (lf > 0) {
             const qsizetype j = procura(buf_, fim_, std::max(pos + li, varrido_ - lf + 1), fimBuf);
-            const qsizetype k = li > 0 ? procura(buf_, inicio_, deInicio, j >= 0 ? j : fimBuf) : -1;
+            // Without a stop yet, the end of the buffer may hold the first bytes of one; a stop
+            // string that begins like the start string must not pass for a new start there.
+            qsizetype decidido = fimBuf;
+            if (j < 0)
+                for (qsizetype p = std::max(pos + li, fimBuf - lf + 1); p < fimBuf; ++p)
+                    if (QByteArrayView(fim_).startsWith(QByteArrayView(buf_).sliced(p))) {
+                        decidido = p;
+                        break;
+                    }
+            const qsizetype k = li > 0 ? procura(buf_, inicio_, deInicio, j >= 0 ? j : decidido) : -1;
             if (k >= 0) {
                 // A new start before any stop: the unfinished packet is lost.
                 ++descartados_;
@@ -105,6 +114,8 @@ void CortadorPacotes::alimenta(QByteArrayView dados, const Entrega& e)
                 varrido_ = pos;
                 continue;
             }
+            varrido_ = decidido;
+            break;
         } else {
             const qsizetype k = procura(buf_, inicio_, deInicio, fimBuf);
             if (k >= 0) {

@@ -14,7 +14,8 @@
 //
 // - Start and stop: bytes before a start string are discarded; the packet runs to the first stop
 //   string after its start. A new start string before the stop drops the unfinished packet and
-//   begins again there (a lost stop byte costs one packet, not two).
+//   begins again there (a lost stop byte costs one packet, not two). A stop string that begins
+//   like the start string is a stop, however the reads split it.
 // - Stop only: everything up to and including each stop string.
 // - Start only: from a start string to just before the next one; descarrega() hands over the
 //   unfinished last packet (ComDataPacket does so when the line goes quiet).

@@ -81,6 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCorte{"MultiByteDelimiters", "<<", ">>", true, {"x<", "<abc>", ">yy<<d>", ">"}, {"<<abc>>", "<<d>>"}},
         // a stop string right after the start is an empty packet
         CasoCorte{"EmptyPacket", "<", ">", false, {"<><a>"}, {"", "a"}},
+        // a stop string that begins like the start string, split between two reads, is a stop
+        CasoCorte{"StopBeginningLikeTheStart", "\r", "\r\n", true, {"\rABC\r", "\n\rD", "E\r\n"},
+                  {"\rABC\r\n", "\rDE\r\n"}},
         // reader codes between texts, delimiters removed
         CasoCorte{"ReaderCodes", "*", "\r\n", false, {"*R0000000000123A1\r", "\n*P000045\r\n"},
                   {"R0000000000123A1", "P000045"}}),
@@ -223,6 +226,34 @@ TEST(CortadorPacotesAleatorio, MatchesTheByteByByteModelWhateverTheReads)
             << fluxo.toStdString() << "' inclui " << inclui;
     }
     EXPECT_GT(rodadas, 100);
+}
+
+TEST(CortadorPacotesAleatorio, DelimitersSharingCharactersCutTheSameWhateverTheReads)
+{
+    std::mt19937 g(5108);
+    for (int rodada = 0; rodada < 20000; ++rodada) {
+        const QByteArray ini = aleatorio(g, "ab", 3);
+        const QByteArray fim = aleatorio(g, "ab", 3);
+        const QByteArray fluxo = aleatorio(g, "abx", 60);
+        if (ini.isEmpty() && fim.isEmpty())
+            continue; // every read is a packet
+        QList<QByteArray> deUmaVez, emPedacos;
+        CortadorPacotes um;
+        um.setInicio(ini);
+        um.setFim(fim);
+        um.alimenta(fluxo, [&](const QByteArray& p) { deUmaVez << p; });
+        CortadorPacotes outro;
+        outro.setInicio(ini);
+        outro.setFim(fim);
+        for (qsizetype i = 0; i < fluxo.size();) {
+            const qsizetype n = std::uniform_int_distribution<qsizetype>(1, 4)(g);
+            outro.alimenta(QByteArrayView(fluxo).sliced(i, std::min(n, fluxo.size() - i)),
+                           [&](const QByteArray& p) { emPedacos << p; });
+            i += n;
+        }
+        ASSERT_EQ(emPedacos, deUmaVez) << "start '" << ini.toStdString() << "' stop '" << fim.toStdString()
+                                       << "' stream '" << fluxo.toStdString() << "'";
+    }
 }
 
 TEST(TBalancaAleatorio, AnyTextGivesAFiniteWeightOrThePreviousOne)
