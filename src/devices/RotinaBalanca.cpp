@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 namespace devices {
 
@@ -104,12 +103,11 @@ void TBalanca::processarString(const QString& stringBalanca)
             ++QuantidadeVezesPesoVerificado_;
 
         bool estavel = false;
-        if (UtilizaEstabilizacaoBalanca == 1) {
-            // A text too short to hold the mark is no reading: the previous one stands.
-            if (PosicaoCaracterEstabilizacao < 1 || PosicaoCaracterEstabilizacao > limpo.size())
-                throw std::out_of_range("posição da marca de estabilidade fora do texto");
+        // A text too short to hold the mark (or a mark position of 0) has no mark: the weight is
+        // read and is not stable by the mark. A one-packet scale's reading is still taken whole.
+        if (UtilizaEstabilizacaoBalanca == 1 && PosicaoCaracterEstabilizacao >= 1
+            && PosicaoCaracterEstabilizacao <= limpo.size())
             estavel = QString(limpo.at(PosicaoCaracterEstabilizacao - 1)) == CaracterPesoEstavel;
-        }
         if (!estavel)
             estavel = UtilizaEstabilizacaoBalanca == 0
                       && QuantidadeVezesPesoVerificado_ >= QuantidadeVerificacoesPeso;

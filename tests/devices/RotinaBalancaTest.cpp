@@ -197,26 +197,32 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEstabilidade{false, 2, 0, true, 9, false},
         CasoEstabilidade{false, -1, 1, true, 9, false}));
 
-TEST(TBalanca, ATextTooShortForTheMarkRestoresThePreviousReading)
+TEST(TBalanca, AMarkPositionOutsideTheTextIsNoMark)
 {
-    TBalanca b = repeticao();
-    b.UtilizaEstabilizacaoBalanca = 1;
-    b.PosicaoCaracterEstabilizacao = 9;
-    b.CaracterPesoEstavel = QStringLiteral("S");
-    b.processarString(QStringLiteral("P0012500S"));
-    ASSERT_TRUE(b.PesoEstavel());
-    ASSERT_TRUE(b.StringProcessada());
-
-    b.processarString(QStringLiteral("P0020000"));
-    EXPECT_FALSE(b.StringProcessada());
-    EXPECT_DOUBLE_EQ(b.Peso(), 12.5);
-    EXPECT_TRUE(b.PesoEstavel());
-
-    // The next complete text reads normally.
-    b.processarString(QStringLiteral("P0020000M"));
-    EXPECT_TRUE(b.StringProcessada());
-    EXPECT_DOUBLE_EQ(b.Peso(), 20.0);
-    EXPECT_FALSE(b.PesoEstavel());
+    // The weight is read; without a mark it is not stable, except on a one-packet scale, whose
+    // every reading is taken (a short packet must not leave the previous weight to be recorded).
+    struct Caso {
+        int posicao;
+        bool prt1;
+        const char* texto;
+        double peso;
+        bool estavel;
+    };
+    for (const Caso& c : {Caso{9, false, "P0020000", 20.0, false}, Caso{9, true, "P0020000", 20.0, true},
+                          Caso{0, false, "S0020000", 20.0, false}, Caso{9, false, "P0020000S", 20.0, true}}) {
+        TBalanca b = repeticao();
+        b.UtilizaEstabilizacaoBalanca = 1;
+        b.PosicaoCaracterEstabilizacao = 9;
+        b.CaracterPesoEstavel = QStringLiteral("S");
+        b.processarString(QStringLiteral("P0012500S"));
+        ASSERT_TRUE(b.PesoEstavel());
+        b.PosicaoCaracterEstabilizacao = c.posicao;
+        b.UtilizaProtocoloPrt1 = c.prt1;
+        b.processarString(QString::fromLatin1(c.texto));
+        EXPECT_TRUE(b.StringProcessada()) << c.texto;
+        EXPECT_DOUBLE_EQ(b.Peso(), c.peso) << c.texto;
+        EXPECT_EQ(b.PesoEstavel(), c.estavel) << c.texto << " position " << c.posicao;
+    }
 }
 
 TEST(TBalanca, ChangingTheSettingsKeepsTheReadingState)
