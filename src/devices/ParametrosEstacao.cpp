@@ -11,24 +11,25 @@ namespace {
 
 // The columns and tables of the station's parameters: the station row with its scale items
 // outer-joined, each item with its scale type outer-joined; an item's value wins over the
-// station's.
+// station's. An empty text is no value (the suite's data never told '' from NULL), so it does not
+// hide the station's value or the generic routine.
 #define ROTINAS_BALANCA_COLUNAS                                                                    \
     "SELECT /*ROTINASBALANCA*/",                                                                   \
         "       COALESCE(PBI.ARMAZENA_BUFFER, P.ARMAZENA_BUFFER) ARMAZENA_BUFFER,",                \
         "       COALESCE(PBI.BITS_DADOS, P.BITS_DADOS) BITS_DADOS,",                               \
         "       COALESCE(PBI.BITS_PARADA, P.BITS_PARADA) BITS_PARADA,",                            \
         "       COALESCE(PBI.BITS_SEGUNDOS, P.BITS_SEGUNDOS) BITS_SEGUNDOS,",                      \
-        "       COALESCE(PBI.CARACTER_ESTAB, P.CARACTER_ESTAB) CARACTER_ESTAB,",                   \
-        "       COALESCE(PBI.CARACTER_ZERADA, P.CARACTER_ZERADA) CARACTER_ZERADA,",                \
+        "       COALESCE(NULLIF(PBI.CARACTER_ESTAB, ''), P.CARACTER_ESTAB) CARACTER_ESTAB,",                   \
+        "       COALESCE(NULLIF(PBI.CARACTER_ZERADA, ''), P.CARACTER_ZERADA) CARACTER_ZERADA,",                \
         "       COALESCE(PBI.CASAS_DECIMAIS_ARREDONDA_PESO, P.CASAS_DECIMAIS_ARREDONDA_PESO) CASAS_DECIMAIS_ARREDONDA_PESO,", \
-        "       COALESCE(PBI.CONTROLE_FLUXO, P.CONTROLE_FLUXO) CONTROLE_FLUXO,",                   \
+        "       COALESCE(NULLIF(PBI.CONTROLE_FLUXO, ''), P.CONTROLE_FLUXO) CONTROLE_FLUXO,",                   \
         "       COALESCE(PBI.FIM_STRING, P.FIM_STRING) FIM_STRING,",                               \
         "       COALESCE(PBI.INICIO_STRING, P.INICIO_STRING) INICIO_STRING,",                      \
         "       COALESCE(PBI.INTERVALO_PESO, P.INTERVALO_PESO) INTERVALO_PESO,",                   \
-        "       COALESCE(PBI.MASCARA_STRING_PESO, P.MASCARA_STRING_PESO) MASCARA_STRING_PESO,",    \
+        "       COALESCE(NULLIF(PBI.MASCARA_STRING_PESO, ''), P.MASCARA_STRING_PESO) MASCARA_STRING_PESO,",    \
         "       COALESCE(PBI.NUMERO_DECIMAIS, P.NUMERO_DECIMAIS) NUMERO_DECIMAIS,",                \
-        "       COALESCE(PBI.PARIDADE, P.PARIDADE) PARIDADE,",                                     \
-        "       COALESCE(PBI.PORTA, P.PORTA) PORTA,",                                              \
+        "       COALESCE(NULLIF(PBI.PARIDADE, ''), P.PARIDADE) PARIDADE,",                                     \
+        "       COALESCE(NULLIF(PBI.PORTA, ''), P.PORTA) PORTA,",                                              \
         "       COALESCE(PBI.POSICOES_ESTAB, P.POSICOES_ESTAB) POSICOES_ESTAB,",                   \
         "       COALESCE(PBI.POSICOES_PESO, P.POSICOES_PESO) POSICOES_PESO,",                      \
         "       COALESCE(PBI.QUANTIDADE_VERIFICACAO_PESO, P.QUANTIDADE_VERIFICACAO_PESO) QUANTIDADE_VERIFICACAO_PESO,", \
@@ -36,8 +37,8 @@ namespace {
         "       COALESCE(PBI.TAMANHO_STRING, P.TAMANHO_STRING) TAMANHO_STRING,",                   \
         "       COALESCE(PBI.UTILIZA_ESTABILIZACAO_BALANCA, P.UTILIZA_ESTABILIZACAO_BALANCA) UTILIZA_ESTABILIZACAO_BALANCA,", \
         "       COALESCE(PBI.VARIACAO_VERIFICACAO_PESO, P.VARIACAO_VERIFICACAO_PESO) VARIACAO_VERIFICACAO_PESO,", \
-        "       COALESCE(B.NOME_MODELO_BALANCA, P.BALANCA) NOME_MODELO_BALANCA,",                  \
-        "       COALESCE(B.ROTINA, 'G') ROTINA,",                                                  \
+        "       COALESCE(NULLIF(B.NOME_MODELO_BALANCA, ''), P.BALANCA) NOME_MODELO_BALANCA,",                  \
+        "       COALESCE(NULLIF(B.ROTINA, ''), 'G') ROTINA,",                                                  \
         "       P.UTILIZA_ESTABILIZACAO_BALANCAO, P.PORTA_LEITOR, P.TIPO_LEITOR, P.STRING_INICIO_LEITOR,", \
         "       P.STRING_FIM_LEITOR, P.BITS_SEGUNDOS_LEITOR, P.BITS_DADOS_LEITOR, P.BITS_PARADA_LEITOR,", \
         "       P.USA_SPOOL_IMPRESSAO_ETIQUETA, P.TERMINAL_SEM_PORTA_SERIAL, P.PARIDADE_LEITOR,",  \

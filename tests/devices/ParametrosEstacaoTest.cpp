@@ -16,17 +16,19 @@ using namespace devices;
 
 namespace {
 
-// Station 1 "DESOSSA01" of company 1 with three scale items: 11 (default, generic scale type,
-// its own serial settings), 12 (network, no scale type, most values left to the station) and
-// 13 (not default, TOLEDO). Station 2 "BALANCA02" has no items; station 3 "SO_EXTRAS" has only
-// non-default items; station 4 "dois_padroes" (stored in lower case) has two default items.
+// Station 1 "DESOSSA01" of company 1 with four scale items: 11 (default, generic scale type,
+// its own serial settings), 12 (network, no scale type, most values left to the station), 13 (not
+// default, TOLEDO) and 14 (not default, empty texts in it and in its scale type). Station 2
+// "BALANCA02" has no items; station 3 "SO_EXTRAS" has only non-default items; station 4
+// "dois_padroes" (stored in lower case) has two default items.
 const char* const kEstacoes = R"SQL(
 insert into korva_fis.empresa (codigo_empresa, razao_social, sif) values (1, 'Frigorífico Modelo Ltda', 1234);
 insert into korva_pcp.balanca (id_balanca, descricao, nome_modelo_balanca, rotina, forma_envio_peso,
                                posicao_inicio_seq_pesagem, tamanho_seq_pesagem)
 values (1, 'Genérica', 'generica', 'g', 3, 7, 4),
        (2, 'Toledo', 'TOLEDO', 'F', null, null, null),
-       (3, 'Sem rotina', 'LIDER', null, null, null, null);
+       (3, 'Sem rotina', 'LIDER', null, null, null, null),
+       (4, 'Textos vazios', '', '', null, null, null);
 insert into korva_pcp.parametro_balanca
   (id_parametro_balanca, codigo_empresa, estacao, balanca, armazena_buffer, bits_dados, bits_parada,
    bits_segundos, caracter_estab, caracter_zerada, controle_fluxo, fim_string, inicio_string, intervalo_peso,
@@ -78,6 +80,9 @@ values
    null, null, null, null, null, null, null, null, null, null),
   (13, 1, 2, 'Toledo', 0, 'S', null, null, 0, null, null, 0, null,
    null, null, null, null, null, null, null, '/dev/serial/by-id/usb-Balanca',
+   null, null, null, null, null, null, null, null, null, null),
+  (14, 1, 4, 'Vazia', 0, 'S', null, null, 0, null, null, 0, null,
+   null, null, null, null, '', '', '', '',
    null, null, null, null, null, null, null, null, null, null),
   (31, 3, 3, 'Extra', 0, 'S', null, null, 0, null, null, 0, null,
    null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null),
@@ -236,6 +241,16 @@ TEST_F(ParametrosEstacao, AChosenItemAndTheStationsFallbacks)
     EXPECT_EQ(toledo.TipoRotinaBalanca, QStringLiteral("F"));
     EXPECT_EQ(toledo.Balanca, QStringLiteral("TOLEDO"));
     EXPECT_EQ(toledo.PortaComunicacao, QStringLiteral("/dev/serial/by-id/usb-Balanca"));
+
+    // Empty texts of the item and its scale type are no values: the station's and the generic
+    // routine stand.
+    const TParametrizacaoPeriferico vazia = CarregaParametrosPeriferico(1, QStringLiteral("DESOSSA01"), 14);
+    EXPECT_EQ(vazia.PortaComunicacao, QStringLiteral("COM9"));
+    EXPECT_EQ(vazia.CaracterEstab, QStringLiteral("S"));
+    EXPECT_EQ(vazia.Paridade, ppPar);
+    EXPECT_EQ(vazia.ControleFluxo, cfSoftware);
+    EXPECT_EQ(vazia.TipoRotinaBalanca, QStringLiteral("G"));
+    EXPECT_EQ(vazia.Balanca, QStringLiteral("BANCADA"));
 
     // An item of another station, or one that does not exist: no row.
     EXPECT_FALSE(CarregaParametrosPeriferico(1, QStringLiteral("DESOSSA01"), 31).Parametrizado);
