@@ -15,6 +15,7 @@
 #include "recording/GravacaoPesagem.h"
 
 #include "session/SessionRoutines.h"
+#include "support/PesagemDemo.h"
 #include "support/ScratchDatabase.h"
 
 #include <QCoreApplication>
@@ -71,44 +72,14 @@ struct Estacao {
     {
         db.setConnectionString(conninfo);
         db.executeScript(QStringLiteral("select pkg_korva.set_empresa(1)"));
-        e.formaEntrada = 1;
-        e.id_ordem_producao = ordem;
-        e.Usuario_conectado = QStringLiteral("OPERADOR");
-        e.nomeTerminal = nome.toUpper();
-        e.id_parametro_lote = 3;
-        e.utiliza_rendimento = 1;
-        e.codigoProduto = QStringLiteral("2001");
-        e.descricaoProduto = QStringLiteral("Retalho Bovino 80/20");
-        e.taraMostrada = QStringLiteral("-0.000");
-        e.enderecoCombo = 301;
-        e.imprimeEmpresa = 1;
-        e.sif = 2485;
-        e.hora_inicio_dia = QStringLiteral("05:00");
-        e.hora_transacao = QStringLiteral("10:00");
-        e.dataProducao = QDate::currentDate();
-        e.id_linha_producao = 2;
-        e.codigo_almoxarifado_producao = 30;
-        e.codigo_empresa = 1;
-        e.id_endereco_almoxarifado_linha = 301;
-        e.id_familia = 4;
-        e.operacao = QStringLiteral("C");
-        e.desc_familia = QStringLiteral("Matéria-Prima Industrial");
+        e = testsupport::PesagemManualDemo(ordem, nome.toUpper());
         e.verificaQuarteioAutomatico = &quarteio;
     }
 
     // One confirmation: the identifier (drawn before the weight window) and the recording.
     ResultadoGravacao confirma(int pecas, double peso, int caixa)
     {
-        CaixaLida c;
-        c.id_lote_entrada = caixa;
-        c.numero_caixa = QStringLiteral("%1001").arg(caixa, 8, 10, QLatin1Char('0'));
-        c.especie_movimento = QStringLiteral("ENP");
-        c.tipo_movimento = 1;
-        c.peso = 25;
-        c.id_parametro_lote = 3;
-        c.quantidade = 1;
-        c.id_linha_producao = 1;
-        c.codigo_almoxarifado = 10;
+        const CaixaLida c = testsupport::CaixaDemo(caixa, QStringLiteral("%1001").arg(caixa, 8, 10, QLatin1Char('0')), 25);
         e.caixa = c;
         e.CodBarra = c.numero_caixa; // the box read, as the reading leaves the screen
         e.id_lote_entrada = caixa;

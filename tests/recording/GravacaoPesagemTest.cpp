@@ -4,6 +4,7 @@
 #include "recording/GravacaoPesagem.h"
 
 #include "BaseDemo.h"
+#include "support/PesagemDemo.h"
 
 #include "session/SessionRoutines.h"
 
@@ -23,45 +24,13 @@ protected:
     // box 00052001001 read.
     EntradaGravacao manual(int pecas, double peso)
     {
-        EntradaGravacao e;
+        EntradaGravacao e = testsupport::PesagemManualDemo();
         e.pecas = pecas;
         e.Peso_Gravar = peso;
         e.id_pesagem_desossa = session::ProximoSequencial(QStringLiteral("KORVA_PEC.SQ_PESAGEM_DESOSSA"), *database);
-        e.formaEntrada = 1;
-        e.id_ordem_producao = 2001;
-        e.Usuario_conectado = QStringLiteral("OPERADOR");
-        e.nomeTerminal = QStringLiteral("DESOSSA01");
-        e.id_parametro_lote = 3;
-        e.utiliza_rendimento = 1;
-        e.codigoProduto = QStringLiteral("2001");
-        e.descricaoProduto = QStringLiteral("Retalho Bovino 80/20");
-        e.taraMostrada = QStringLiteral("-0.000");
-        e.enderecoCombo = 301;
-        e.imprimeEmpresa = 1;
-        e.sif = 2485;
-        e.hora_inicio_dia = QStringLiteral("05:00");
-        e.hora_transacao = QStringLiteral("10:00");
         e.tipo_mov_quarteio_entrada = 2;
         e.especie_relacionada_quarteio = QStringLiteral("QUA");
-        CaixaLida c;
-        c.id_lote_entrada = 500001;
-        c.numero_caixa = QStringLiteral("00052001001");
-        c.especie_movimento = QStringLiteral("ENP");
-        c.tipo_movimento = 1;
-        c.peso = 24.85;
-        c.id_parametro_lote = 3;
-        c.quantidade = 1;
-        c.id_linha_producao = 1;
-        c.codigo_almoxarifado = 10;
-        e.caixa = c;
-        e.dataProducao = QDate::currentDate();
-        e.id_linha_producao = 2;
-        e.codigo_almoxarifado_producao = 30;
-        e.codigo_empresa = 1;
-        e.id_endereco_almoxarifado_linha = 301;
-        e.id_familia = 4;
-        e.operacao = QStringLiteral("C");
-        e.desc_familia = QStringLiteral("Matéria-Prima Industrial");
+        e.caixa = testsupport::CaixaDemo(500001, QStringLiteral("00052001001"), 24.85);
         return e;
     }
 
