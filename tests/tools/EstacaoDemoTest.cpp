@@ -1,59 +1,18 @@
 // The demo station as the run command sets it up: its scale and reader on simulator
 // pseudo-terminals named COM1 and COM2 through the port map, read by the station tool with the
 // station's own parameters from the demo database.
+#include "../devices/LinhasDeTeste.h"
+
 #include "support/ScratchDatabase.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
-
-
-// Failures show texts as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-bool espera(const std::function<bool()>& cond, int ms = 10000)
-{
-    QDeadlineTimer limite(ms);
-    while (!cond() && !limite.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!cond())
-            QThread::msleep(1);
-    }
-    return cond();
-}
+using linhas::Simulador;
 
-class Simulador {
-public:
-    Simulador(const QString& programa, const QStringList& args)
-    {
-        p_.start(programa, args);
-        pronto_ = p_.waitForStarted(5000) && espera([this] {
-                      saida_ += p_.readAllStandardOutput();
-                      return saida_.contains("pronto ");
-                  });
-    }
-    ~Simulador()
-    {
-        p_.terminate();
-        if (!p_.waitForFinished(3000))
-            p_.kill();
-        p_.waitForFinished(1000);
-    }
-    bool pronto() const { return pronto_; }
-    void escreve(const QByteArray& linha) { p_.write(linha + "\n"); }
-
-private:
-    QProcess p_;
-    QByteArray saida_;
-    bool pronto_ = false;
-};
+// The tool and the simulators start slower than the port tests' peers.
+bool espera(const std::function<bool()>& cond) { return linhas::espera(cond, 10000); }
 
 } // namespace
 
@@ -96,7 +55,7 @@ TEST(EstacaoDemo, TheToolReadsTheDemoStationsScaleAndReaderFromItsParameters)
         erros += r.readAllStandardError();
         return erros.contains("lendo");
     })) << erros.toStdString();
-    leitor.escreve("R0000000000123A1");
+    leitor.comando("R0000000000123A1");
     ASSERT_TRUE(espera([&] { return r.state() == QProcess::NotRunning; }));
     EXPECT_EQ(QString::fromUtf8(r.readAllStandardOutput()), QStringLiteral("\"R0000000000123A1\"\tR0000000000123A1\n"));
 

@@ -1,6 +1,7 @@
 // The device simulators and the station tool: the strings the simulated scales send are read
 // back by the parser and the fixed-model framing; the programs run against each other on
 // pseudo-terminals and loopback TCP.
+#include "../devices/LinhasDeTeste.h"
 #include "QuadrosBalanca.h"
 #include "SimuladorBalanca.h"
 
@@ -23,22 +24,9 @@
 using namespace devsim;
 using devices::TParametrizacaoPeriferico;
 
-
-// Failures show texts as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-bool espera(const std::function<bool()>& cond, int ms = 5000)
-{
-    QDeadlineTimer limite(ms);
-    while (!cond() && !limite.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!cond())
-            QThread::msleep(1);
-    }
-    return cond();
-}
+using linhas::espera;
 
 devices::TBalanca parserDe(const TParametrizacaoPeriferico& r)
 {
