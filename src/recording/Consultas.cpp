@@ -47,4 +47,10 @@ const db::Sql Q_Lote{"recording.Q_Lote", {
     "                      WHERE f.id_parametro_lote = l.id_parametro_lote AND f.id_familia = :id_familia))",
     "        OR c.utiliza_rendimento = 0)"}};
 
+const db::Sql Q_NumeroPesagem{"recording.Q_NumeroPesagem", {
+    "SELECT /*PRG #5107*/ MAX(NUMERO) NUMERO",
+    "  FROM KORVA_PEC.PESAGEM_DESOSSA",
+    " WHERE ID_ORDEM_PRODUCAO = :ID_ORDEM_PRODUCAO",
+    " ORDER BY NUMERO "}};
+
 } // namespace recording

@@ -14,4 +14,7 @@ extern const db::Sql Q_VerificaDestino;
 // plant does not work with yields); id_parametro_lote 0 is any lot.
 extern const db::Sql Q_Lote;
 
+// The highest weighing number of an order (empty when it has none). Parameter: ID_ORDEM_PRODUCAO.
+extern const db::Sql Q_NumeroPesagem;
+
 } // namespace recording

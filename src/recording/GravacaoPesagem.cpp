@@ -24,12 +24,6 @@ const db::Sql Q_ProdutoPesagem{"recording.ProdutoPesagem", {
     "Select /*PRG #5107*/ sequencial_produto, descricao, codigo_produto from korva_ven.produto ",
     " Where codigo_produto = :codigo_produto "}};
 
-const db::Sql Q_NumeroPesagem{"recording.Q_NumeroPesagem", {
-    "SELECT /*PRG #5107*/ MAX(NUMERO) NUMERO",
-    "  FROM KORVA_PEC.PESAGEM_DESOSSA",
-    " WHERE ID_ORDEM_PRODUCAO = :ID_ORDEM_PRODUCAO",
-    " ORDER BY NUMERO "}};
-
 // The orders' rows stand for their weighing numbering: whoever writes weighings of an order holds
 // them until the end of the transaction. (NO KEY UPDATE: the weighings' foreign key checks of the
 // same order are not held up.)

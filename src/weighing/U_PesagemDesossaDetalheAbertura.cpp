@@ -304,11 +304,6 @@ const db::Sql S_ParametoCodigoBarras{"weighing.Detalhe.Q_ParametoCodigoBarras", 
     "   AND i.coluna_relacionada = CASE WHEN COALESCE(:coluna_relacionada::text, '') = '' THEN i.coluna_relacionada",
     "                                   ELSE :coluna_relacionada END"}};
 
-const db::Sql S_NumeroPesagem{"weighing.Detalhe.Q_NumeroPesagem", {
-    "SELECT /*PRG #5107*/ MAX(NUMERO) NUMERO",
-    "  FROM KORVA_PEC.PESAGEM_DESOSSA",
-    " WHERE ID_ORDEM_PRODUCAO = :ID_ORDEM_PRODUCAO"}};
-
 // ---- Small helpers ------------------------------------------------------------------------------
 
 // Moves the query to the first record whose field equals the value (numbers compared as numbers);
@@ -940,7 +935,7 @@ void TF_PesagemDesossaDetalhe::cmbOrdemProducaoClick()
 void TF_PesagemDesossaDetalhe::AtualizaNumeroCarcaca()
 {
     Q_NumeroPesagem.Close();
-    Q_NumeroPesagem.setSQL(S_NumeroPesagem);
+    Q_NumeroPesagem.setSQL(recording::Q_NumeroPesagem);
     db::bindNumber(Q_NumeroPesagem.ParamByName(QStringLiteral("ID_ORDEM_PRODUCAO")), CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     Q_NumeroPesagem.Open();
     numero_carcaca = Q_NumeroPesagem.IsEmpty() ? 1 : db::numberOf(db::fieldValue(Q_NumeroPesagem, QStringLiteral("NUMERO"))) + 1;
