@@ -9,6 +9,14 @@
 
 namespace weighing {
 
+bool PodeFocar(const QWidget* w) { return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
+
+void Foca(QWidget* w)
+{
+    if (PodeFocar(w))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
 TGrupoOpcoes::TGrupoOpcoes(QWidget* parent) : QGroupBox(parent), grupo_(new QButtonGroup(this))
 {
     grupo_->setExclusive(true);

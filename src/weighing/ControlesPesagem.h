@@ -12,6 +12,11 @@ class QRadioButton;
 // Small controls of the weighing screen.
 namespace weighing {
 
+// Whether a control can take the focus now (shown, enabled, focusable); Foca gives it the focus
+// when it can and does nothing otherwise.
+bool PodeFocar(const QWidget* w);
+void Foca(QWidget* w);
+
 // A radio group with an item index, as the screen's entry-mode group: items are radio buttons laid
 // out in a row; setItemIndex() selects one without signals (-1: none). When the operator picks
 // another item, editing() comes first (ItemIndex() still answers the old item), then clicked().

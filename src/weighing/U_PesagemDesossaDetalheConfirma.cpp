@@ -162,14 +162,6 @@ const db::Sql S_AtualizaOrdemProducao{"weighing.Detalhe.Q_AtualizaOrdemProducao"
 
 // ---- Small helpers ------------------------------------------------------------------------------
 
-bool podeFocar(QWidget* w) { return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
-
-void foca(QWidget* w)
-{
-    if (podeFocar(w))
-        w->setFocus(Qt::OtherFocusReason);
-}
-
 bool modoLeitor(int modo) { return modo == weighing::feLeitor || modo == weighing::feLeitorBalanca; }
 
 // A date of the database as the operator reads it: the day, and the time when it has one.
@@ -238,7 +230,7 @@ void TF_PesagemDesossaDetalhe::ExecutaRecusa(const recording::Recusa& r)
             RegraLeitor();
             if (r.habilitaEdit6) {
                 Edit6->setEnabled(true);
-                foca(Edit6);
+                weighing::Foca(Edit6);
             }
         }
         if (r.marcaGancheira && lendo_gancheira)
@@ -247,7 +239,7 @@ void TF_PesagemDesossaDetalhe::ExecutaRecusa(const recording::Recusa& r)
     if (r.pressionaSpeedButton10)
         SpeedButton10Click();
     if (r.foco == Foco::Edit4)
-        foca(Edit4);
+        weighing::Foca(Edit4);
     if (r.forma == FormaMensagem::MensagensPesagem) {
         std::unique_ptr<TF_MensagensPesagemDesossa> form(new TF_MensagensPesagemDesossa(this, *this));
         QFont f = form->Label1->font();
@@ -275,12 +267,12 @@ void TF_PesagemDesossaDetalhe::ExecutaRecusa(const recording::Recusa& r)
         Edit6->setEnabled(true);
         Edit6->clear();
         CodBarra.clear();
-        foca(Edit6);
+        weighing::Foca(Edit6);
     }
     switch (r.foco) {
-    case Foco::TaraGancheira: foca(edtTaraGancheira); break;
-    case Foco::TaraCarretilha: foca(NumEdit1); break;
-    case Foco::Edit6: foca(Edit6); break;
+    case Foco::TaraGancheira: weighing::Foca(edtTaraGancheira); break;
+    case Foco::TaraCarretilha: weighing::Foca(NumEdit1); break;
+    case Foco::Edit6: weighing::Foca(Edit6); break;
     case Foco::Edit4:
     case Foco::Nenhum: break;
     }
@@ -315,7 +307,7 @@ void TF_PesagemDesossaDetalhe::EpilogoConfirmacao()
     if (modoLeitor(FormaEntrada()) && parametroPeriferico.TipoLeitor == u"L") {
         erroUSB = true;
         Edit6->setEnabled(true);
-        foca(Edit6);
+        weighing::Foca(Edit6);
     }
 }
 
@@ -376,7 +368,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
         }
     }
     // 7. the label first
-    if ((podeFocar(Edit6) || !leitor_usb) && Edit6->text().trimmed().isEmpty() && !Panel_Etiqueta->isHidden()) {
+    if ((weighing::PodeFocar(Edit6) || !leitor_usb) && Edit6->text().trimmed().isEmpty() && !Panel_Etiqueta->isHidden()) {
         RecusaConfirmacao(
             QStringLiteral("Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! "));
         return;
@@ -448,7 +440,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
             Edit6->setEnabled(true);
             Edit6->clear();
             CodBarra.clear();
-            foca(Edit6);
+            weighing::Foca(Edit6);
         }
         Pesando = false;
         erroUSB = true;
@@ -464,7 +456,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
         if (CheckBox2->isChecked() && modo == weighing::feLeitorBalanca && parametroPeriferico.TipoLeitor == u"L")
             leitor_usb = true;
         if (!Panel_Etiqueta->isHidden())
-            foca(Edit6);
+            weighing::Foca(Edit6);
         return;
     }
     // 20. the weight of each piece, to the gram
@@ -772,7 +764,7 @@ void TF_PesagemDesossaDetalhe::EncerraGravacao()
 {
     if (ChkPesagemManual->isChecked() && leitor_usb) {
         Edit6->setEnabled(true);
-        foca(Edit6);
+        weighing::Foca(Edit6);
     }
     LiberaLeituraEtiqueta();
     Edit6->clear();
@@ -793,7 +785,7 @@ void TF_PesagemDesossaDetalhe::PreparaProximaPesagem()
     Peso_Gravar = 0;
     const int modo = FormaEntrada();
     if (modo == weighing::feManual || modo == weighing::feLeitor) {
-        foca(Edit2);
+        weighing::Foca(Edit2);
         B_Confirma->setEnabled(true);
         Nova_Pesagem = true;
     }
@@ -921,7 +913,7 @@ bool TF_PesagemDesossaDetalhe::VerificaDataAbateCaixa()
         Edit6->setEnabled(true);
         Edit6->clear();
         CodBarra.clear();
-        foca(Edit6);
+        weighing::Foca(Edit6);
     }
     return false;
 }

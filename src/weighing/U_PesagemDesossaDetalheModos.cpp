@@ -33,14 +33,6 @@
 
 namespace {
 
-bool podeFocar(QWidget* w) { return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
-
-void foca(QWidget* w)
-{
-    if (podeFocar(w))
-        w->setFocus(Qt::OtherFocusReason);
-}
-
 // Entering or leaving a field: a move of the focus inside the screen (a modal dialog or a menu
 // taking the window's focus, and the window getting it back, are neither).
 bool saidaDoCampo(const QEvent* e)
@@ -341,7 +333,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton10Click()
         Edit2->setReadOnly(false);
         B_Confirma->setEnabled(true);
         SpeedButton10->setEnabled(false);
-        foca(Edit2);
+        weighing::Foca(Edit2);
         if (cbGancheira->isChecked()) {
             cbGancheira->setChecked(false);
             cbGancheiraClick();
@@ -362,8 +354,8 @@ bool TF_PesagemDesossaDetalhe::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
     const Comando c = weighing::ComandoDaTecla(Key, Shift, OrdemEncerrada(), FormaEntrada(), campoDePesquisa);
     switch (c) {
     case Comando::Nenhum: return false;
-    case Comando::FocaLote: foca(Edit4); break;
-    case Comando::FocaProduto: foca(Edit3); break;
+    case Comando::FocaLote: weighing::Foca(Edit4); break;
+    case Comando::FocaProduto: weighing::Foca(Edit3); break;
     case Comando::AbreFecha: SpeedButton10Click(); break;
     case Comando::Produto: SpeedButton9Click(); break;
     case Comando::Especie: SpeedButton8Click(); break;
@@ -414,13 +406,13 @@ void TF_PesagemDesossaDetalhe::DesligaBalanca()
 void TF_PesagemDesossaDetalhe::SpeedButton9Click()
 {
     DesligaBalanca();
-    foca(Edit3);
+    weighing::Foca(Edit3);
 }
 
 void TF_PesagemDesossaDetalhe::SpeedButton8Click()
 {
     DesligaBalanca();
-    foca(DBLookupComboBox1);
+    weighing::Foca(DBLookupComboBox1);
 }
 
 void TF_PesagemDesossaDetalhe::SpeedButton7Click()
@@ -432,26 +424,26 @@ void TF_PesagemDesossaDetalhe::SpeedButton7Click()
 void TF_PesagemDesossaDetalhe::SpeedButton6Click()
 {
     DesligaBalanca();
-    foca(DBLookupComboBox3);
+    weighing::Foca(DBLookupComboBox3);
 }
 
 void TF_PesagemDesossaDetalhe::SpeedButton13Click()
 {
     DesligaBalanca();
-    foca(Edit4);
+    weighing::Foca(Edit4);
 }
 
-void TF_PesagemDesossaDetalhe::SpeedButton5Click() { foca(Edit2); }
+void TF_PesagemDesossaDetalhe::SpeedButton5Click() { weighing::Foca(Edit2); }
 
 void TF_PesagemDesossaDetalhe::SpeedButton2Click(QObject* Sender)
 {
     DesligaBalanca();
     if (!pnlRecipienteIndustrial->isHidden())
-        foca(cmbRecipienteIndustrial);
+        weighing::Foca(cmbRecipienteIndustrial);
     else if (tara_fixa && Sender != nullptr)
         ui::ShowInformation(QStringLiteral("A tara da Carretilha foi fixada nos parâmetros com o valor atual!"));
     else
-        foca(NumEdit1);
+        weighing::Foca(NumEdit1);
 }
 
 void TF_PesagemDesossaDetalhe::SpeedButton12Click()

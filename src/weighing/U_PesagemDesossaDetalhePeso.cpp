@@ -4,6 +4,7 @@
 // recipient with rods, fixed tares).
 #include "U_PesagemDesossaDetalhe.h"
 
+#include "ControlesPesagem.h"
 #include "U_PesagemDesossa.h"
 
 #include "app/Exceptions.h"
@@ -94,8 +95,6 @@ void pinta(QLabel* l, const QColor& c)
     p.setColor(QPalette::WindowText, c);
     l->setPalette(p);
 }
-
-bool podeFocar(QWidget* w) { return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
 
 } // namespace
 
@@ -289,7 +288,7 @@ void TF_PesagemDesossaDetalhe::b_LigaOn()
         xleu_peso1 = false;
         xleu_peso2 = true;
     }
-    if (podeFocar(Edit2))
+    if (weighing::PodeFocar(Edit2))
         Edit2->setFocus(Qt::OtherFocusReason);
     B_Confirma->setEnabled(ChkPesagemManual->isChecked() || parametroPeriferico.protocoloBalancaPrix == 1);
     if (!arquivo_balanca.isEmpty() && QFile::exists(arquivo_balanca))
@@ -537,7 +536,7 @@ void TF_PesagemDesossaDetalhe::NumEdit1Exit()
         MensagemTaraNegativa(QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"), NumEdit1);
         return;
     }
-    if (DBLookupComboBox1->isEnabled() && podeFocar(Edit3))
+    if (DBLookupComboBox1->isEnabled() && weighing::PodeFocar(Edit3))
         Edit3->setFocus(Qt::OtherFocusReason);
     MostraTara();
     Label22->setText(korva::app::FormatFloat(QStringLiteral("0.000"),
@@ -569,7 +568,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton4Click(QObject* Sender)
         cbGancheiraClick();
     } else {
         // 3. a rack: its tare from the product, else from the fixed parameters
-        if (!Panel3->isHidden() && SpinGancheira->isEnabled() && podeFocar(SpinGancheira))
+        if (!Panel3->isHidden() && SpinGancheira->isEnabled() && weighing::PodeFocar(SpinGancheira))
             SpinGancheira->setFocus(Qt::OtherFocusReason);
         lblTaraGancho->setVisible(false);
         cbGancheira->setChecked(true);

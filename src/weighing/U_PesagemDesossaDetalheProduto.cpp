@@ -2,6 +2,7 @@
 // order), the product and lot searches, the lot field and the manual weight field.
 #include "U_PesagemDesossaDetalhe.h"
 
+#include "ControlesPesagem.h"
 #include "RegrasModos.h"
 #include "RegrasOrdens.h"
 #include "U_PesagemDesossa.h"
@@ -42,8 +43,6 @@ const db::Sql S_LoteDaFamilia{"weighing.Detalhe.Edit4Exit", {
     "   and exists (select 1 from korva_pcp.familia_lote f",
     "                where f.id_parametro_lote = p.id_parametro_lote",
     "                  and f.id_familia = :id_familia)"}};
-
-bool podeFocar(QWidget* w) { return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
 
 QString textoDoValor(const QVariant& v)
 {
@@ -235,7 +234,7 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
                                    + CampoOrdemLista(QStringLiteral("DESC_FAMILIA")).toString()
                                    + QStringLiteral(" ou não é o produto selecionado na Ordem de Produção!"),
                                20);
-                if (podeFocar(Edit3))
+                if (weighing::PodeFocar(Edit3))
                     Edit3->setFocus(Qt::OtherFocusReason);
                 v_erro = true;
                 return;
@@ -246,7 +245,7 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
         // 8. the order-lookup button of grouped-by-lot products
         btnOp->setVisible(vFormaMovimentacao == u"L");
         // 9.
-        if (Edit6->isEnabled() && podeFocar(Edit6))
+        if (Edit6->isEnabled() && weighing::PodeFocar(Edit6))
             Edit6->setFocus(Qt::OtherFocusReason);
     }
 
@@ -332,7 +331,7 @@ void TF_PesagemDesossaDetalhe::Edit2Exit()
             Edit2->setValue(weighing::NumeroDoTexto(Label19->text()));
         if (leitor_usb) {
             Edit6->setEnabled(true);
-            if (podeFocar(Edit6))
+            if (weighing::PodeFocar(Edit6))
                 Edit6->setFocus(Qt::OtherFocusReason);
         }
     }
