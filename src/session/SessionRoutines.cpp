@@ -177,7 +177,12 @@ QString NomeEstacao()
 
 void MarcaUsoLayout(const QString& database, double idLayoutExp)
 {
-    Query q(Database::byName(database));
+    MarcaUsoLayout(Database::byName(database), idLayoutExp);
+}
+
+void MarcaUsoLayout(Database& db, double idLayoutExp)
+{
+    Query q(db);
     q.setSQL(QStringLiteral("SELECT pkg_layout_exp.setar_data_utilizacao(:id_layout_exp)"));
     q.ParamByName(QStringLiteral("ID_LAYOUT_EXP")).setFloat(idLayoutExp);
     q.Open();

@@ -41,6 +41,7 @@ QString NomeEstacao();
 QString EscolheNomeEstacao(const QString& clientName, const QString& computerName);
 
 void MarcaUsoLayout(const QString& database, double idLayoutExp);
+void MarcaUsoLayout(db::Database& db, double idLayoutExp);
 QString NomeEmpresa(double codigo, db::Database& db = db::Database::byName(db::kDataBase));
 // The company's logo as stored (an image file's bytes); empty when there is none or on any error.
 QByteArray LogotipoEmpresaDados(db::Database& db = db::Database::byName(db::kDataBase));
