@@ -16,7 +16,8 @@ const QString kDocumento = QStringLiteral("Spooler Document Name");
 
 void lancaFalhaCups(const cups::Resultado& r, const QString& porta)
 {
-    qWarning("korva.labels: %s: %s (%d)", qUtf8Printable(porta), qUtf8Printable(r.texto), r.codigo);
+    if (!r.ok())
+        qWarning("korva.labels: %s: %s (%d)", qUtf8Printable(porta), qUtf8Printable(r.texto), r.codigo);
     switch (r.falha) {
     case cups::Falha::Nenhuma:
         return;
