@@ -3,6 +3,7 @@
 // packet with the weight and stability the generic parser (or the fixed-model framing) reads from
 // it, and reads a barcode reader's codes. The settings come from the station's record in the
 // database, from the command line (the record's field names), or both.
+#include "Etiqueta.h"
 #include "Opcoes.h"
 
 #include "db/Database.h"
@@ -32,6 +33,9 @@ Comandos:
   portas    as portas seriais do sistema, e COM1..COM20 com o dispositivo de cada nome
   balanca   lê a balança; uma linha por pacote: o pacote, o peso lido e a estabilidade
   leitor    lê o leitor de código de barras serial; uma linha por código
+  etiqueta  imprime um layout de etiqueta de uma caixa em PNG em vez da impressora:
+            --layout N --caixa NUMERO --png ARQUIVO.png [--estacao NOME (a resolução dela)
+            | --resolucao 1|2|3] [--zpl ARQUIVO.zpl] [--sql "SELECT ..."] [--conexao ...]
 
 Ajustes (balanca, leitor):
   --estacao NOME    o registro da estação no banco (--empresa N, padrão 1; --item N, padrão
@@ -166,6 +170,8 @@ int main(int argc, char** argv)
 
     if (comando == QStringLiteral("portas"))
         return listaPortas();
+    if (comando == QStringLiteral("etiqueta"))
+        return comandoEtiqueta(args.mid(1));
     if (comando != QStringLiteral("balanca") && comando != QStringLiteral("leitor")) {
         err << "korva-station: comando desconhecido: " << comando << "\n" << kAjuda;
         return 2;

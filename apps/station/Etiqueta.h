@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// korva-station etiqueta --layout N --caixa NUMERO --png ARQUIVO [...]: see the tool's help.
+int comandoEtiqueta(const QStringList& args);

@@ -1,0 +1,111 @@
+// Label benchmark, against the private cluster (a copy of the demo plant) and a private CUPS
+// scheduler:
+//
+//   eval "$(scripts/db.sh env)"; build/bench/etiquetas/bench_etiquetas [labels]
+//
+// 1. ZPL filling of layout 10 (203 dpi) for one box: the template's markers filled from the row
+//    the layout's SQL returned, per label (p50, p99, max).
+// 2. A label sent to a loopback network printer (EnviaImpressora to "127.0.0.1:port"): from the
+//    call to the printer's acknowledgement of the last byte (p50, p95, max).
+// 3. The same label as a RAW job to a CUPS queue (EnviaImpressora to GENERIC): the submit, until
+//    the scheduler accepted the job (p50, p95, max).
+#include "labels/EtiquetaZPL.h"
+#include "labels/Impressao.h"
+
+#include "support/EscalonadorCups.h"
+#include "support/ImpressoraRede.h"
+#include "support/ScratchDatabase.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using Relogio = std::chrono::steady_clock;
+
+namespace {
+
+double ms(Relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double percentil(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p / 100.0 * double(v.size() - 1) + 0.5))];
+}
+
+void relata(const char* nome, const std::vector<double>& v, double p)
+{
+    std::printf("%-44s n=%-6zu p50 %.4f ms  p%.0f %.4f ms  max %.4f ms\n", nome, v.size(), percentil(v, 50), p,
+                percentil(v, p), v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(10, atoi(argv[1])) : 10000;
+
+    testsupport::ScratchDatabase base(QStringLiteral("korva_demo"));
+    db::Database banco(db::kDataBase);
+    banco.setConnectionString(base.conninfo());
+    banco.executeScript(QStringLiteral("select pkg_korva.set_empresa(1)"));
+
+    // the template and the row, as ImprimeLayout gets them
+    db::Query layout(banco);
+    layout.setSQL(QStringLiteral("select sql, layout_etiqueta from korva_ven.layout_exp where id_layout_exp = 10"));
+    layout.Open();
+    const QString modelo = layout.Fields(1).AsString();
+    db::Query dados(banco);
+    dados.setSQL(layout.Fields(0).AsString());
+    dados.ParamByName(QStringLiteral("ID_LOTE_ENTRADA")).setFloat(500001);
+    dados.Open();
+    const labels::FormatoValores formato;
+    QStringList colunas;
+    for (int c = 0; c < dados.FieldCount(); ++c)
+        colunas << dados.Fields(c).FieldName();
+
+    std::vector<double> preenche;
+    QString etiqueta;
+    for (int i = 0; i < n; ++i) {
+        const auto t0 = Relogio::now();
+        QStringList valores;
+        for (int c = 0; c < dados.FieldCount(); ++c)
+            valores << labels::TextoDoValor(dados.Fields(c).AsVariant(), formato);
+        etiqueta = labels::PreencheEtiqueta(modelo, colunas, valores);
+        preenche.push_back(ms(Relogio::now() - t0));
+    }
+    relata("ZPL filling of layout 10, per label", preenche, 99);
+
+    const int envios = std::min(n, 200);
+    testsupport::ImpressoraRede impressora;
+    std::vector<double> rede;
+    for (int i = 0; i < envios; ++i) {
+        const auto t0 = Relogio::now();
+        labels::EnviaImpressora(etiqueta, impressora.endereco());
+        rede.push_back(ms(Relogio::now() - t0));
+    }
+    relata("label to a loopback network printer", rede, 95);
+
+    testsupport::EscalonadorCups cups;
+    testsupport::ImpressoraRede fila;
+    if (!cups.pronto() || !cups.adicionaFilaRaw(QStringLiteral("Zebra_Generic_Bench"), fila.porta())) {
+        std::fprintf(stderr, "CUPS: %s\n", qPrintable(cups.erro()));
+        return 1;
+    }
+    std::vector<double> spool;
+    for (int i = 0; i < envios; ++i) {
+        const auto t0 = Relogio::now();
+        labels::EnviaImpressora(etiqueta, QStringLiteral("GENERIC"));
+        spool.push_back(ms(Relogio::now() - t0));
+    }
+    relata("RAW job submitted to CUPS (GENERIC)", spool, 95);
+    const bool entregues = fila.esperaConexoes(envios, 60000);
+    std::printf("CUPS delivered %lld of %d jobs to the printer\n", qlonglong(fila.conexoes().size()), envios);
+    return entregues ? 0 : 1;
+}
