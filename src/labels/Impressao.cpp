@@ -14,24 +14,6 @@ namespace {
 
 const QString kDocumento = QStringLiteral("Spooler Document Name");
 
-void lancaFalhaCups(const cups::Resultado& r, const QString& porta)
-{
-    if (!r.ok())
-        qWarning("korva.labels: %s: %s (%d)", qUtf8Printable(porta), qUtf8Printable(r.texto), r.codigo);
-    switch (r.falha) {
-    case cups::Falha::Nenhuma:
-        return;
-    case cups::Falha::Impressora:
-        throw ErroPorta(Etapa::Vincular, porta);
-    case cups::Falha::Criar:
-        throw ErroPorta(Etapa::Abrir, porta);
-    case cups::Falha::Transferir:
-        throw ErroPorta(Etapa::Enviar, porta);
-    case cups::Falha::Escalonar:
-        throw ErroPorta(Etapa::Fechar, porta);
-    }
-}
-
 QString codigoTecnico(int codigo, const QString& texto)
 {
     QString t = QStringLiteral("\n\nCódigo Técnico do Erro => ") + QString::number(codigo);
@@ -77,7 +59,7 @@ void ImprimeSpoolRaw(const QString& fragmento, const QString& texto, const QStri
         }
     }
     const QString atual = ImpressoraAtual();
-    lancaFalhaCups(cups::EnviaTrabalho(atual, texto.toUtf8(), cups::kRaw, kDocumento, limite), nomePorta);
+    LancaFalhaSpooler(cups::EnviaTrabalho(atual, texto.toUtf8(), cups::kRaw, kDocumento, limite), nomePorta);
 }
 
 bool ImprimeArquivoPorta(const QString& arquivo, const QString& porta, Mensagens& mensagens)

@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "devices/MapaPortas.h"
 
+#include <QDebug>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFont>
@@ -271,8 +272,16 @@ void ImprimeDispositivoTexto(const QString& porta, const QString& texto)
     QFile pdf(arquivo);
     if (!pdf.open(QIODevice::ReadOnly))
         throw ErroPorta(Etapa::Enviar, porta);
-    const cups::Resultado r = cups::EnviaTrabalho(ImpressoraAtual(), pdf.readAll(), cups::kPdf,
-                                                  QStringLiteral("Spooler Document Name"), LimiteEnvioMs());
+    LancaFalhaSpooler(cups::EnviaTrabalho(ImpressoraAtual(), pdf.readAll(), cups::kPdf,
+                                          QStringLiteral("Spooler Document Name"), LimiteEnvioMs()),
+                      porta);
+}
+
+void LancaFalhaSpooler(const cups::Resultado& r, const QString& porta)
+{
+    if (r.ok())
+        return;
+    qWarning("korva.labels: %s: %s (%d)", qUtf8Printable(porta), qUtf8Printable(r.texto), r.codigo);
     switch (r.falha) {
     case cups::Falha::Nenhuma:
         return;

@@ -62,4 +62,12 @@ void DefineImpressoraAtual(const QString& nome);
 // checking the output; the tests). Throws ErroPorta as EscreveDispositivo.
 void ImprimeDispositivoTexto(const QString& porta, const QString& texto);
 
+namespace cups {
+struct Resultado;
+}
+// A spooler job that failed raises the port message of its step: no destination "…abrir conexão
+// com a porta…", a refused job "…abrir a porta…", the document "…enviar dados…", its end "…fechar a
+// conexão…" (CUPS's own text goes to the log). Nothing for a job that went through.
+void LancaFalhaSpooler(const cups::Resultado& resultado, const QString& porta);
+
 } // namespace labels

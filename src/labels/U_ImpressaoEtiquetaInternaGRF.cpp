@@ -73,6 +73,7 @@ QTableView* grade(QWidget* parent, const char* nome)
     auto* g = new QTableView(parent);
     g->setObjectName(QString::fromLatin1(nome));
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     g->horizontalHeader()->setStretchLastSection(true);
     g->verticalHeader()->hide();
     return g;
