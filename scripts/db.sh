@@ -8,7 +8,7 @@
 #                                  the demo plant when "demo" is given. A second load drops and
 #                                  rebuilds NAME, so it always starts from the files.
 #   scripts/db.sh templates        (re)build the templates korva_schema and korva_demo that tests
-#                                  copy with CREATE DATABASE ... TEMPLATE
+#                                  copy with CREATE DATABASE ... TEMPLATE (marked as test databases)
 #   scripts/db.sh env              print the environment (PGHOST, PGPASSFILE, ...) for clients
 #   scripts/db.sh cmake-env        the same as a CMake list
 #   scripts/db.sh psql [ARGS]      psql as the cluster owner
@@ -150,9 +150,15 @@ SQL
   done
 }
 
+# The test templates are test databases (compat.base_de_teste): there, and only there, a session
+# may move the server clock (sysdate()). The databases made by "load" are not.
 templates() {
   load korva_schema
   load korva_demo demo
+  local t
+  for t in korva_schema korva_demo; do
+    "${PSQL[@]}" -d "$t" -c "INSERT INTO compat.base_de_teste DEFAULT VALUES"
+  done
   "${PSQL[@]}" -d postgres -c "ALTER DATABASE korva_schema IS_TEMPLATE true" \
     -c "ALTER DATABASE korva_demo IS_TEMPLATE true"
 }

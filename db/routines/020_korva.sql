@@ -15,7 +15,7 @@ $$;
 -- KORVA.PERMISSAO_EMPRESA(company): 1 when the database user may work for the company
 -- (a row of KORVA.USUARIO_EMPRESA), else 0. Users compare in upper case, as the suite stores them.
 CREATE FUNCTION korva.permissao_empresa(p_codigo_empresa numeric) RETURNS numeric
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
   SELECT CASE WHEN EXISTS (SELECT 1 FROM korva.usuario_empresa u
                             WHERE upper(u.usuario) = upper(session_user::text)
                               AND u.codigo_empresa = p_codigo_empresa)

@@ -18,7 +18,7 @@ $$;
 -- Trigger: records a change of a row for replication unless the replication mode is on.
 -- Argument: the name of the key column.
 CREATE FUNCTION pkg_rpl.registra_alteracao() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
 DECLARE
   v_linha jsonb;
 BEGIN

@@ -36,7 +36,7 @@ $$;
 CREATE FUNCTION pkg_historico_horas_tabela_pcp.ativa_desativa(p_id_tabela_pcp numeric,
                                                               p_motivo text,
                                                               p_tipo text)
-RETURNS void LANGUAGE plpgsql AS $$
+RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
 DECLARE
   v_atual  korva_pcp.historico_horas_tabela_pcp%ROWTYPE;
   v_sit    text;

@@ -150,7 +150,7 @@ CREATE TRIGGER lote_entrada_cancelamento
 
 -- Trigger: a box deleted while its label's printing is being undone is logged with the reason.
 CREATE FUNCTION pkg_lote_entrada.trg_exclusao() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
 BEGIN
   IF pkg_lote_entrada.v_cancelando_impressao() = 1 THEN
     INSERT INTO korva_pcp.lote_entrada_nao_impresso (id_lote_entrada, numero_caixa, motivo)

@@ -5,7 +5,7 @@ CREATE SCHEMA pkg_quarteio;
 
 -- PRODUTO_QUARTEIO_AUTOMATICO(product): 1 when an active rule quarters the product automatically.
 CREATE FUNCTION pkg_regra_quarteio_automatico.produto_quarteio_automatico(p_sequencial_produto numeric)
-RETURNS numeric LANGUAGE sql STABLE AS $$
+RETURNS numeric LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
   SELECT CASE WHEN EXISTS (SELECT 1 FROM korva_pcp.regra_quarteio_automatico r
                             WHERE r.sequencial_produto = p_sequencial_produto AND r.ativa = 1)
               THEN 1 ELSE 0 END::numeric;

@@ -5,7 +5,7 @@ CREATE SCHEMA pkg_pesagem_desossa;
 -- slaughter record (KORVA_PEC.REGISTRO_CAPOTE); nothing for other weighings. Writing it twice
 -- refreshes it.
 CREATE FUNCTION pkg_pesagem_desossa.inserir_registro_capote(p_id_pesagem_desossa numeric)
-RETURNS void LANGUAGE sql AS $$
+RETURNS void LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
   INSERT INTO korva_pec.registro_capote
     (id_pesagem_desossa, id_registro_abate, banda, sequencial_produto, peso, data_movimento)
   SELECT p.id_pesagem_desossa, p.id_registro_abate, p.banda, p.sequencial_produto, p.peso,
@@ -24,7 +24,7 @@ $$;
 -- weight); both carry the weighing's id and their numbers go to SQ_CONTA_CORRENTE_ENTRADA and
 -- SQ_CONTA_CORRENTE_SAIDA. A traceability label's piece is marked read on its slaughter record.
 CREATE FUNCTION pkg_pesagem_desossa.trg_movimentos() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
 DECLARE
   v_ordem    record;
   v_caixa    korva_pcp.lote_entrada%ROWTYPE;
@@ -71,7 +71,7 @@ CREATE TRIGGER pesagem_desossa_movimentos
 
 -- Trigger: a deleted weighing's piece is no longer marked read unless something else holds it.
 CREATE FUNCTION pkg_pesagem_desossa.trg_exclusao() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
 BEGIN
   IF OLD.id_registro_abate IS NOT NULL AND length(OLD.etiqueta_rastreabilidade) = 16
      AND substr(OLD.etiqueta_rastreabilidade, 16, 1) IN ('1', '2', '3') THEN

@@ -7,7 +7,7 @@ CREATE SCHEMA pkg_layout_exp;
 -- option 1, its boxes are released from it (LOTE_ENTRADA.ID_PALLET emptied), so that the pallet
 -- label no longer finds them.
 CREATE FUNCTION pkg_pallet.desmontar_pallet(p_id_pallet numeric, p_liberar_caixas numeric)
-RETURNS void LANGUAGE plpgsql AS $$
+RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
 BEGIN
   UPDATE korva_pcp.pallet
      SET data_desmontagem = compat.sysdate(), usuario_desmontagem = session_user
@@ -21,7 +21,7 @@ END $$;
 -- case; an empty name clears it).
 CREATE FUNCTION pkg_parametro_balanca_item.setar_porta_serial_balanca(p_id_parametro_balanca_item numeric,
                                                                       p_porta text)
-RETURNS void LANGUAGE sql AS $$
+RETURNS void LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
   UPDATE korva_pcp.parametro_balanca_item
      SET porta = nullif(upper(trim(p_porta)), '')
    WHERE id_parametro_balanca_item = p_id_parametro_balanca_item;
@@ -29,7 +29,7 @@ $$;
 
 -- SETAR_DATA_UTILIZACAO(layout): stamps the layout's date of last use.
 CREATE FUNCTION pkg_layout_exp.setar_data_utilizacao(p_id_layout_exp numeric)
-RETURNS void LANGUAGE sql AS $$
+RETURNS void LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
   UPDATE korva_ven.layout_exp
      SET data_ultima_utilizacao = compat.sysdate()
    WHERE id_layout_exp = p_id_layout_exp;

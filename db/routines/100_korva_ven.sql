@@ -30,7 +30,7 @@ $$;
 -- Trigger: every reception item gets its stock box (KORVA_PCP.LOTE_ENTRADA), numbered with the
 -- item's NUMERO_CAIXA or, when it has none, a new number of the reception's company.
 CREATE FUNCTION pkg_item_recepcao_produto.trg_gera_caixa() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
 DECLARE
   v_rec korva_ven.recepcao_produto%ROWTYPE;
 BEGIN
@@ -60,7 +60,7 @@ CREATE TRIGGER item_recepcao_produto_caixa
 -- Trigger: a deleted reception item takes its boxes that are still untouched in stock (not
 -- cancelled, not shipped, never weighed) with it.
 CREATE FUNCTION pkg_item_recepcao_produto.trg_exclui_caixa() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
 BEGIN
   DELETE FROM korva_pcp.lote_entrada l
    WHERE l.id_item_recepcao_produto = OLD.id_item_recepcao_produto

@@ -23,7 +23,7 @@ $$;
 -- ", ") of the order's destinations for which the lot is disqualified
 -- (KORVA_PEC.DESCLASSIFICACAO_LOTE_ABATE); NULL when there is none.
 CREATE FUNCTION korva_pec.desclassifica_destino_abate(p_id_lote_abate numeric, p_id_ordem_producao numeric)
-RETURNS text LANGUAGE sql STABLE AS $$
+RETURNS text LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
   SELECT string_agg(trim(d.sigla), ', ' ORDER BY trim(d.sigla))
     FROM korva_pec.desclassificacao_lote_abate x
     JOIN korva_pec.destino_abate d ON d.id_destino_abate = x.id_destino_abate

@@ -2,14 +2,70 @@
 -- screen's recording block Q_PrincipalGrava), called once per piece inside the confirmation's
 -- transaction, with one argument per parameter of the block (NULL for a parameter the piece does
 -- not assign).
+--
+-- The logins write weighings, stock movements and consumed boxes only through GRAVA_PECA, which
+-- runs with its owner's rights (SECURITY DEFINER, fixed search_path) and checks what it is asked:
+-- the order is open, the weighing is the connected user's, every box it takes out of stock is in
+-- stock (or was taken by an earlier piece of this same transaction), a quartering is one the
+-- plant's rules make. See db/README.md ("Privileges").
 CREATE SCHEMA pkg_gravacao_pesagem;
+
+-- ORDEM_ENCERRADA(order): true when the production order is closed for weighing: SITUACAO 'A'
+-- while the company controls neither production (PARAMETROS.UTILIZA_CONTROLE_PRODUCAO) nor yields
+-- (CONFIG_KORVA.UTILIZA_RENDIMENTO), the case in which the weighing screen refuses every weighing
+-- of the order. NULL for an unknown order.
+CREATE FUNCTION pkg_gravacao_pesagem.ordem_encerrada(p_id_ordem_producao numeric)
+RETURNS boolean LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT o.situacao IS NOT DISTINCT FROM 'A'
+         AND coalesce((SELECT p.utiliza_controle_producao FROM korva_pcp.parametros p
+                        WHERE p.codigo_empresa = o.codigo_empresa), 0) <> 1
+         AND coalesce((SELECT c.utiliza_rendimento FROM korva.config_korva c), 0) <> 1
+    FROM korva_pcp.ordem_producao o
+   WHERE o.id_ordem_producao = p_id_ordem_producao;
+$$;
+
+-- EXIGE_ORDEM_ABERTA(order): refuses (SQLSTATE KV002) an unknown order or one closed for weighing.
+CREATE FUNCTION pkg_gravacao_pesagem.exige_ordem_aberta(p_id_ordem_producao numeric)
+RETURNS void LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_encerrada boolean := pkg_gravacao_pesagem.ordem_encerrada(p_id_ordem_producao);
+BEGIN
+  IF v_encerrada IS NULL THEN
+    RAISE EXCEPTION 'Ordem de Produção % não encontrada!', coalesce(p_id_ordem_producao::text, '(vazia)')
+      USING ERRCODE = 'KV002';
+  ELSIF v_encerrada THEN
+    RAISE EXCEPTION 'Ordem de Produção % já encerrada: não aceita pesagens nem estornos!', p_id_ordem_producao
+      USING ERRCODE = 'KV002';
+  END IF;
+END $$;
+
+-- ESCRITA_NESTA_TRANSACAO(xmin): true when a row version the session sees was written by its own
+-- transaction (or one of its savepoints): another transaction still in progress writes nothing
+-- this session can see, so a visible row whose writer is in progress is ours.
+CREATE FUNCTION pkg_gravacao_pesagem.escrita_nesta_transacao(p_xmin xid)
+RETURNS boolean LANGUAGE sql VOLATILE SET search_path = pg_catalog, pg_temp AS $$
+  -- the writer's full (64-bit) id, from this transaction's own id and the distance to it (age:
+  -- negative for the ids of its savepoints, which come later); nothing is ours before we write
+  SELECT coalesce(x.completo > 0 AND pg_xact_status(x.completo::text::xid8) = 'in progress', false)
+    FROM (SELECT pg_current_xact_id_if_assigned()::text::bigint - age(p_xmin) AS completo) x;
+$$;
+
+-- CONSUMIDA_NESTA_TRANSACAO(box): this transaction already took the box out of stock: it wrote the
+-- box's stock exit ('S'), which only the recording writes (the logins cannot write movements).
+CREATE FUNCTION pkg_gravacao_pesagem.consumida_nesta_transacao(p_id_lote_entrada numeric)
+RETURNS boolean LANGUAGE sql VOLATILE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT EXISTS (SELECT 1 FROM korva_ven.conta_corrente_produto c
+                  WHERE c.id_lote_entrada = p_id_lote_entrada AND c.operacao = 'S'
+                    AND pkg_gravacao_pesagem.escrita_nesta_transacao(c.xmin));
+$$;
 
 -- TRAVA_CAIXA(box, already consumed by this confirmation): locks a box that a piece takes out of
 -- stock until the end of the transaction, so that two stations never consume the same box. A box
 -- already cancelled or shipped is refused (SQLSTATE KV001, the text is the operator's message),
--- unless an earlier piece of the same confirmation consumed it. Nothing for an empty or unknown box.
+-- unless an earlier piece of the same confirmation consumed it: the caller says so, and the server
+-- believes it only when this transaction did consume the box. Nothing for an empty or unknown box.
 CREATE FUNCTION pkg_gravacao_pesagem.trava_caixa(p_id_lote_entrada numeric, p_ja_consumida numeric)
-RETURNS void LANGUAGE plpgsql AS $$
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_caixa record;
 BEGIN
@@ -21,7 +77,8 @@ BEGIN
     FROM korva_pcp.lote_entrada l
    WHERE l.id_lote_entrada = p_id_lote_entrada
      FOR UPDATE;
-  IF NOT FOUND OR coalesce(p_ja_consumida, 0) = 1 THEN
+  IF NOT FOUND OR (coalesce(p_ja_consumida, 0) = 1
+                   AND pkg_gravacao_pesagem.consumida_nesta_transacao(p_id_lote_entrada)) THEN
     RETURN;
   END IF;
   IF v_caixa.expedido = 1 THEN
@@ -40,7 +97,10 @@ BEGIN
 END $$;
 
 -- GRAVA_PECA: one piece of a weighing.
---  0. Locks the boxes the piece consumes (TRAVA_CAIXA).
+--  0. Checks: the order is open (EXIGE_ORDEM_ABERTA); the weighing's user is the connected user
+--     (an empty one is taken as such); a composite product names its box; a quartering is of a
+--     product an active automatic-quartering rule names. Locks the boxes the piece consumes
+--     (TRAVA_CAIXA).
 --  1. Composite product (p_produto_composto = 1): the composite box leaves stock with its
 --     stock-account movement.
 --  2. Automatic quartering (p_insere_quarteio = 1): the QUARTEIO row and its new box
@@ -112,10 +172,26 @@ CREATE FUNCTION pkg_gravacao_pesagem.grava_peca(
     p_tara_balancim                  numeric,
     p_caixa_ja_consumida             numeric,
     p_composta_ja_consumida          numeric)
-RETURNS void LANGUAGE plpgsql AS $$
+RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
+DECLARE
+  v_usuario text := coalesce(p_usuario, trim(session_user));
 BEGIN
+  PERFORM pkg_gravacao_pesagem.exige_ordem_aberta(p_id_ordem_producao);
+  IF upper(trim(v_usuario)) <> upper(trim(session_user)) THEN
+    RAISE EXCEPTION 'A pesagem só pode ser gravada em nome do usuário conectado (%), não de %!',
+                    trim(session_user), v_usuario USING ERRCODE = '42501';
+  END IF;
   IF p_produto_composto = 1 THEN
+    IF NOT EXISTS (SELECT 1 FROM korva_pcp.lote_entrada l WHERE l.id_lote_entrada = p_id_lote_entrada_composto) THEN
+      RAISE EXCEPTION 'Caixa do produto composto % não encontrada!', coalesce(p_id_lote_entrada_composto::text, '(vazia)')
+        USING ERRCODE = 'KV001';
+    END IF;
     PERFORM pkg_gravacao_pesagem.trava_caixa(p_id_lote_entrada_composto, p_composta_ja_consumida);
+  END IF;
+  IF p_insere_quarteio = 1
+     AND pkg_regra_quarteio_automatico.produto_quarteio_automatico(p_sequencial_produto) <> 1 THEN
+    RAISE EXCEPTION 'O produto % não tem regra de quarteio automático ativa!', p_sequencial_produto
+      USING ERRCODE = 'KV003';
   END IF;
   IF coalesce(p_insere_quarteio, 0) <> 1 THEN
     PERFORM pkg_gravacao_pesagem.trava_caixa(p_id_lote_entrada, p_caixa_ja_consumida);
@@ -172,7 +248,7 @@ BEGIN
      tara_total_vara, tara_balancim)
   VALUES
     (p_numero, p_peso, p_id_pesagem_desossa, p_id_ordem_producao, p_id_qualidade_carcaca,
-     p_id_tipificacao_gado, p_id_especie_gado, p_usuario, p_sequencial_produto, p_id_parametro_lote,
+     p_id_tipificacao_gado, p_id_especie_gado, v_usuario, p_sequencial_produto, p_id_parametro_lote,
      p_data_movimento, p_id_local_producao, coalesce(p_forma_entrada, 'B'), p_id_lote_entrada,
      p_id_endereco_almoxarifado, p_id_registro_abate, p_etiqueta_rastreabilidade, p_banda,
      coalesce(p_tara_gancheira, 0), coalesce(p_tara_carretilha, 0), coalesce(p_tara_gancheira_produto, 0),
@@ -195,3 +271,28 @@ BEGIN
     RAISE;
   END;
 END $$;
+
+-- Trigger: a login changes an order's SITUACAO only as the module does: 'A' closes the order, 'P'
+-- marks it as being weighed; an order closed for weighing (ORDEM_ENCERRADA) is never reopened by a
+-- login. The cluster owner (a superuser) is not bound by it.
+CREATE FUNCTION pkg_gravacao_pesagem.trg_situacao_ordem() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, compat, oracle, pg_temp AS $$
+BEGIN
+  IF NEW.situacao IS NOT DISTINCT FROM OLD.situacao
+     OR (SELECT r.rolsuper FROM pg_catalog.pg_roles r WHERE r.rolname = session_user) THEN
+    RETURN NEW;
+  END IF;
+  IF NEW.situacao IS NULL OR NEW.situacao NOT IN ('A', 'P') THEN
+    RAISE EXCEPTION 'Situação "%" não permitida para a Ordem de Produção % (use A ou P)!',
+                    coalesce(NEW.situacao, ''), OLD.id_ordem_producao USING ERRCODE = '42501';
+  END IF;
+  IF pkg_gravacao_pesagem.ordem_encerrada(OLD.id_ordem_producao) THEN
+    RAISE EXCEPTION 'Ordem de Produção % já encerrada: não aceita pesagens nem estornos!', OLD.id_ordem_producao
+      USING ERRCODE = 'KV002';
+  END IF;
+  RETURN NEW;
+END $$;
+
+CREATE TRIGGER ordem_producao_situacao
+  BEFORE UPDATE OF situacao ON korva_pcp.ordem_producao
+  FOR EACH ROW EXECUTE FUNCTION pkg_gravacao_pesagem.trg_situacao_ordem();

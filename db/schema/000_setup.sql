@@ -31,25 +31,38 @@ BEGIN
   END IF;
 END $$;
 
+-- A database the cluster owner marked as a test database (one row here; scripts/db.sh marks the
+-- test templates, never the plant's nor the demo's database). Only the owner writes it.
+CREATE TABLE compat.base_de_teste (
+  marcada_em  timestamp(0) NOT NULL DEFAULT clock_timestamp()
+);
+CREATE UNIQUE INDEX base_de_teste_uma_linha ON compat.base_de_teste ((true));
+
 -- The server clock. Every statement that means "now" calls sysdate(): the wall clock at the call,
 -- in whole seconds, in the database's time zone (never the frozen start of the transaction).
--- Tests move it per session:
+-- Tests move it per session, in a test database only:
 --   SET korva.agora = '2026-12-15 08:00:00'   the clock stands at that instant
 --   SET korva.deslocamento = '-4 hours'       the clock runs, shifted by that interval
--- (RESET either to go back to the real clock.)
+-- (RESET either to go back to the real clock.) Anywhere else a session that sets either gets an
+-- error instead of a time (SQLSTATE 42501): any session may set such a setting, so it must never
+-- move the clock of the plant's records. SECURITY DEFINER so that every login may read the mark.
 CREATE FUNCTION compat.sysdate() RETURNS timestamp(0) without time zone
-LANGUAGE plpgsql VOLATILE AS $$
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_agora text := current_setting('korva.agora', true);
   v_desl  text := current_setting('korva.deslocamento', true);
 BEGIN
-  IF v_agora IS NOT NULL AND v_agora <> '' THEN
+  IF coalesce(v_agora, '') = '' AND coalesce(v_desl, '') = '' THEN
+    RETURN clock_timestamp()::timestamp(0);
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM compat.base_de_teste) THEN
+    RAISE EXCEPTION 'O relógio do servidor só pode ser ajustado numa base de teste (korva.agora, korva.deslocamento)!'
+      USING ERRCODE = '42501';
+  END IF;
+  IF coalesce(v_agora, '') <> '' THEN
     RETURN v_agora::timestamp(0);
   END IF;
-  IF v_desl IS NOT NULL AND v_desl <> '' THEN
-    RETURN (clock_timestamp()::timestamp + v_desl::interval)::timestamp(0);
-  END IF;
-  RETURN clock_timestamp()::timestamp(0);
+  RETURN (clock_timestamp()::timestamp + v_desl::interval)::timestamp(0);
 END $$;
 
 -- Oracle's catalogue of users, as the verification login reads it.
@@ -61,19 +74,13 @@ CREATE VIEW compat.all_users AS
 -- Session-private rows. Some tables of the suite hold rows that only the database session that
 -- wrote them may see (every station writes the same keys). Each such table is a view over a
 -- table keyed by the session; sessao() names the current session uniquely for the life of the
--- cluster (process id and start time, so a reused process id never sees old rows).
+-- cluster (process id and start time, so a reused process id never sees old rows). It is read
+-- from the server each time, never from a setting a session could set to another session's name.
 CREATE FUNCTION compat.sessao() RETURNS text
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v text := current_setting('korva.sessao', true);
-BEGIN
-  IF v IS NULL OR v = '' THEN
-    SELECT a.pid || '@' || extract(epoch FROM a.backend_start)
-      INTO v FROM pg_stat_activity a WHERE a.pid = pg_backend_pid();
-    PERFORM set_config('korva.sessao', v, false);
-  END IF;
-  RETURN v;
-END $$;
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT a.pid || '@' || extract(epoch FROM a.backend_start)
+    FROM pg_stat_get_activity(pg_backend_pid()) a;
+$$;
 
 -- TO_CHAR(number, mask, 'NLS_NUMERIC_CHARACTERS=''dg''') as the label layouts write it: the mask's D
 -- and G print the decimal and group characters named by the third argument (Oracle's session

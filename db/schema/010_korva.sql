@@ -11,7 +11,9 @@ CREATE TABLE korva.config_korva (
 CREATE UNIQUE INDEX config_korva_uma_linha ON korva.config_korva ((true));
 
 -- Keyed scratch list passed into SQL (CHAVE fixed per use). Each database session sees and
--- changes only its own rows: two stations clearing and filling key 33 at once never meet.
+-- changes only its own rows: two stations clearing and filling key 33 at once never meet. The
+-- logins reach the rows only through the view (db/grants.sql), which is a security barrier: no
+-- condition of theirs runs before its own.
 CREATE UNLOGGED TABLE korva.clausula_in_sessao (
   sessao    text      NOT NULL DEFAULT compat.sessao(),
   chave     integer   NOT NULL,
@@ -21,7 +23,7 @@ CREATE UNLOGGED TABLE korva.clausula_in_sessao (
 );
 CREATE INDEX clausula_in_sessao_chave ON korva.clausula_in_sessao (sessao, chave);
 
-CREATE VIEW korva.clausula_in AS
+CREATE VIEW korva.clausula_in WITH (security_barrier) AS
   SELECT c.chave, c.numero, c.data, c.caracter
     FROM korva.clausula_in_sessao c
    WHERE c.sessao = compat.sessao();
@@ -38,7 +40,7 @@ CREATE UNLOGGED TABLE korva.korva_session_dados (
 );
 CREATE INDEX korva_session_dados_sessao ON korva.korva_session_dados (sessao, name);
 
-CREATE VIEW korva.korva_session AS
+CREATE VIEW korva.korva_session WITH (security_barrier) AS
   SELECT s.name, s.c_value, s.n_value, s.d_value
     FROM korva.korva_session_dados s
    WHERE s.sessao = compat.sessao();

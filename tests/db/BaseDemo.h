@@ -14,10 +14,15 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // A copy of the demo plant for a test suite, reached as the operator of the demo station with the
-// session's company set, as the module works.
+// session's company set, as the module works (a suite that tests what only the server's own
+// routines may do reaches it as the cluster owner instead: login()).
 class BaseDemo : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { scratch = new testsupport::ScratchDatabase(QStringLiteral("korva_demo")); }
+    static void SetUpTestSuite()
+    {
+        scratch = new testsupport::ScratchDatabase(QStringLiteral("korva_demo"));
+        scratch->allowOwnerProbe();
+    }
     static void TearDownTestSuite()
     {
         delete scratch;
@@ -26,9 +31,15 @@ protected:
     void SetUp() override
     {
         database = std::make_unique<db::Database>(db::kDataBase);
-        database->setConnectionString(scratch->conninfo(QStringLiteral("OPERADOR")));
+        database->setConnectionString(scratch->conninfo(login()));
         exec("select pkg_korva.set_empresa(1)");
     }
+    virtual QString login() const { return QStringLiteral("OPERADOR"); }
+
+    // As the cluster owner, inside the test's own transaction (ScratchDatabase::allowOwnerProbe):
+    // fixtures no login may write, and one() of what no login may read.
+    void comoDono(const QString& sql) { exec(testsupport::ScratchDatabase::ownerWrite(sql)); }
+    QString doDono(const QString& sql) { return one(testsupport::ScratchDatabase::ownerRead(sql)); }
 
     void exec(const QString& sql) { database->executeScript(sql); }
 

@@ -1,6 +1,9 @@
 // The server routines and triggers the module relies on: their effect on the rows, and that a
-// rollback of the calling transaction undoes it. They run as the demo station's operator, with
-// the privileges every login of the suite has.
+// rollback of the calling transaction undoes it. The routines a login may call run as the demo
+// station's operator, with the privileges every login of the suite has (ServerRoutines); the
+// server's inner routines and triggers, which only the owner's routines reach, and the fixtures
+// that write what no login may write, run as the cluster owner (ServerRoutinesAsOwner). Rows the
+// server stamps with the user carry the session's user either way.
 #include "BaseDemo.h"
 
 #include <QRegularExpression>
@@ -21,13 +24,18 @@ protected:
     }
 };
 
+class ServerRoutinesAsOwner : public ServerRoutines {
+protected:
+    QString login() const override { return QStringLiteral("postgres"); }
+};
+
 // A weighing of order 2001 (line "Industrializados") consuming box 500001.
 static const char* kPesagemComCaixa =
     "insert into korva_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, numero, peso, "
     "sequencial_produto, id_lote_entrada, data_movimento, forma_entrada, etiqueta_rastreabilidade, usuario, "
     "nome_terminal) values (990001, 2001, 3, 24.850, 10, 500001, sysdate(), 'L', '00052001001', 'OPERADOR', 'DESOSSA01')";
 
-TEST_F(ServerRoutines, RollbackOfTheCallerUndoesEveryRoutine)
+TEST_F(ServerRoutinesAsOwner, RollbackOfTheCallerUndoesEveryRoutine)
 {
     struct Caso {
         const char* rotina;
@@ -105,7 +113,7 @@ TEST_F(ServerRoutines, RollbackOfTheCallerUndoesEveryRoutine)
     }
 }
 
-TEST_F(ServerRoutines, ErrorTextsForTheOperator)
+TEST_F(ServerRoutinesAsOwner, ErrorTextsForTheOperator)
 {
     Transaction t(*database);
     struct Caso {
@@ -146,7 +154,7 @@ TEST_F(ServerRoutines, ErrorTextsForTheOperator)
     EXPECT_EQ(one("select pkg_erro.mensagem_erro(null)"), "<null>");
 }
 
-TEST_F(ServerRoutines, StateOfThePlanningTables)
+TEST_F(ServerRoutinesAsOwner, StateOfThePlanningTables)
 {
     struct Caso {
         int tabela;
@@ -189,7 +197,7 @@ TEST_F(ServerRoutines, StartingAndStoppingAPlanningTable)
                     .startsWith("Tipo de ativação inválido: Q"));
 }
 
-TEST_F(ServerRoutines, StockAccountMovementsOfAWeighing)
+TEST_F(ServerRoutinesAsOwner, StockAccountMovementsOfAWeighing)
 {
     Transaction t(*database);
     exec(kPesagemComCaixa);
@@ -220,7 +228,7 @@ TEST_F(ServerRoutines, StockAccountMovementsOfAWeighing)
     EXPECT_EQ(one("select count(*) from korva_ven.conta_corrente_produto where id_pesagem_desossa in (990001, 990003)"), "0");
 }
 
-TEST_F(ServerRoutines, StockAccountWriterTakesWhatTheBoxKnows)
+TEST_F(ServerRoutinesAsOwner, StockAccountWriterTakesWhatTheBoxKnows)
 {
     Transaction t(*database);
     const QString id = one("select pkg_lote_entrada.incluir_conta_corrente(null, null, 500023, 20.12, null, null, null, "
@@ -228,10 +236,10 @@ TEST_F(ServerRoutines, StockAccountWriterTakesWhatTheBoxKnows)
     EXPECT_EQ(one("select concat_ws('|', operacao, especie_movimento, tipo_movimento, sequencial_produto, historico, "
                   "codigo_almoxarifado, id_linha_producao, id_parametro_lote, codigo_empresa, usuario, "
                   "data_movimento = sysdate()) from korva_ven.conta_corrente_produto where sequencial_conta_corrente = " + id),
-              "S|ENP|1|11|00052023001|10|1|3|1|OPERADOR|t");
+              "S|ENP|1|11|00052023001|10|1|3|1|" + one("select session_user") + "|t");
 }
 
-TEST_F(ServerRoutines, PiecesReadOnTheSlaughterRecord)
+TEST_F(ServerRoutinesAsOwner, PiecesReadOnTheSlaughterRecord)
 {
     Transaction t(*database);
     const QString b3 = "select b3 from korva_pec.registro_abate where id_registro_abate = 1000000000001";
@@ -273,7 +281,7 @@ TEST_F(ServerRoutines, PiecesReadOnTheSlaughterRecord)
     EXPECT_EQ(one("select pkg_regra_quarteio_automatico.produto_quarteio_automatico(10)"), "0");
 }
 
-TEST_F(ServerRoutines, BoxNumbers)
+TEST_F(ServerRoutinesAsOwner, BoxNumbers)
 {
     Transaction t(*database);
     static const QRegularExpression oitoDigitos("^\\d{8}$");
@@ -325,7 +333,7 @@ TEST_F(ServerRoutines, PackagingTareAndCalculations)
     EXPECT_EQ(one("select compat.to_char(12.5, 'FM990D0', 'qualquer coisa')"), "12.5");
 }
 
-TEST_F(ServerRoutines, DisqualifiedSlaughterLots)
+TEST_F(ServerRoutinesAsOwner, DisqualifiedSlaughterLots)
 {
     // lot 1518 is disqualified for China; order 1002 exports to China, order 1001 is domestic
     EXPECT_EQ(one("select korva_pec.desclassifica_destino_abate(3, 1002)"), "CN");
@@ -346,7 +354,7 @@ TEST_F(ServerRoutines, PalletDismantling)
     EXPECT_EQ(one("select count(*) from korva_pcp.lote_entrada where id_pallet = 900002"), "0");
 }
 
-TEST_F(ServerRoutines, BoxTriggersHonourTheSessionState)
+TEST_F(ServerRoutinesAsOwner, BoxTriggersHonourTheSessionState)
 {
     {
         Transaction t(*database);
@@ -358,13 +366,14 @@ TEST_F(ServerRoutines, BoxTriggersHonourTheSessionState)
         exec("select pkg_rpl.disable_replication_mode()");
         exec("update korva_pcp.lote_entrada set peso = 20.12 where id_lote_entrada = 500023");
         EXPECT_EQ(one(jornal), "1");
-        EXPECT_EQ(one("select operacao || usuario from korva.replicacao_pendente where chave = '500023'"), "UOPERADOR");
+        EXPECT_EQ(one("select operacao || usuario from korva.replicacao_pendente where chave = '500023'"),
+                  "U" + one("select session_user"));
 
         // a cancellation is stamped by the server, unless the statement sets the columns itself
         exec("update korva_pcp.lote_entrada set cancelado = 1, data_cancelamento = '2020-01-01' where id_lote_entrada = 500001");
         EXPECT_EQ(one("select concat_ws('|', data_cancelamento = trunc(sysdate()), usuario_cancelamento) "
                       "from korva_pcp.lote_entrada where id_lote_entrada = 500001"),
-                  "t|OPERADOR");
+                  "t|" + one("select session_user"));
         exec("update korva_pcp.lote_entrada set cancelado = 0 where id_lote_entrada = 500001");
         EXPECT_EQ(one("select concat_ws('|', data_cancelamento, usuario_cancelamento, 'x') "
                       "from korva_pcp.lote_entrada where id_lote_entrada = 500001"),
@@ -391,7 +400,7 @@ TEST_F(ServerRoutines, BoxTriggersHonourTheSessionState)
     EXPECT_EQ(one("select pkg_rpl.replication_mode()::int + pkg_lote_entrada.v_setando_expedido_cancelado()"), "0");
 }
 
-TEST_F(ServerRoutines, ReceptionItemsMakeTheirBoxes)
+TEST_F(ServerRoutinesAsOwner, ReceptionItemsMakeTheirBoxes)
 {
     Transaction t(*database);
     exec("insert into korva_ven.item_recepcao_produto (id_item_recepcao_produto, id_recepcao_produto, sequencial_produto, "
@@ -413,7 +422,7 @@ TEST_F(ServerRoutines, ReceptionItemsMakeTheirBoxes)
               "990303");
 }
 
-TEST_F(ServerRoutines, EmptyTextIsStoredAsNull)
+TEST_F(ServerRoutinesAsOwner, EmptyTextIsStoredAsNull)
 {
     Transaction t(*database);
     exec("insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, nome_terminal) "

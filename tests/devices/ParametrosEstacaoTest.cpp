@@ -330,9 +330,9 @@ TEST_F(ParametrosEstacao, DetectionStoresANumberedPortThatAnswersOnlyWhenItDiffe
 
     // The record already names the port that answers, though the port object was elsewhere:
     // nothing is stored.
-    database->executeScript("update korva_pcp.parametro_balanca_item set porta = 'COM7' where id_parametro_balanca_item = 11");
+    database->executeScript("select pkg_parametro_balanca_item.setar_porta_serial_balanca(11, 'COM7')");
     r = CarregaParametrosPeriferico(1, QStringLiteral("DESOSSA01"));
-    database->executeScript("update korva_pcp.parametro_balanca_item set porta = 'COM9' where id_parametro_balanca_item = 11");
+    database->executeScript("select pkg_parametro_balanca_item.setar_porta_serial_balanca(11, 'COM9')");
     DefineNomePorta(&porta, QStringLiteral("COM3"));
     DetectaPortaBalanca(r, &porta);
     EXPECT_EQ(NomePorta(&porta), QStringLiteral("COM7"));

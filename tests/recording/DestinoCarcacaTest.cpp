@@ -57,6 +57,7 @@ Esperado recusa(const QString& mensagem, int tamanho, FormaMensagem forma, bool 
 
 class DestinoCarcaca : public BaseDemo {
 protected:
+
     static void SetUpTestSuite()
     {
         BaseDemo::SetUpTestSuite();
@@ -94,7 +95,7 @@ protected:
     {
         db::Transaction t(*database);
         if (!preparo.isEmpty())
-            exec(preparo);
+            comoDono(preparo);
         return ValidaDestinoCarcaca(e, *database);
     }
 

@@ -20,6 +20,7 @@ using Situacao = ResultadoGravacao::Situacao;
 
 class GravacaoPesagem : public BaseDemo {
 protected:
+
     // Order 2001 (Moagem Retalho, line 2, product 2001 of family 4, lot 201) in manual mode, with the
     // box 00052001001 read.
     EntradaGravacao manual(int pecas, double peso)
@@ -45,11 +46,11 @@ protected:
     }
     void devolveCaixa(int caixa = 500001)
     {
-        exec(QStringLiteral("update korva_pcp.lote_entrada set cancelado = 0 where id_lote_entrada = %1").arg(caixa));
+        comoDono(QStringLiteral("update korva_pcp.lote_entrada set cancelado = 0 where id_lote_entrada = %1").arg(caixa));
     }
     void apagaPesagens(int ordem = 2001)
     {
-        exec(QStringLiteral("delete from korva_pec.pesagem_desossa where id_ordem_producao = %1 and numero > 2").arg(ordem));
+        comoDono(QStringLiteral("delete from korva_pec.pesagem_desossa where id_ordem_producao = %1 and numero > 2").arg(ordem));
         devolveCaixa();
     }
     static QString ids(const ResultadoGravacao& r)
@@ -90,14 +91,14 @@ TEST_F(GravacaoPesagem, ThreePiecesOfTenKilosInOneTransaction)
     EXPECT_EQ(one("select cancelado || ' ' || usuario_cancelamento || ' ' || (data_cancelamento = trunc(sysdate())) "
                   "from korva_pcp.lote_entrada where id_lote_entrada = 500001"),
               "1 OPERADOR true");
-    EXPECT_EQ(one("select count(*) from korva.replicacao_pendente where chave = '500001'"), "0");
+    EXPECT_EQ(doDono("select count(*) from korva.replicacao_pendente where chave = '500001'"), "0");
     // the stock movements of the server: the product enters, the box leaves, per piece
     const QString lista = ids(r);
-    EXPECT_EQ(one("select string_agg(operacao || ':' || quantidade, ' ' order by id_pesagem_desossa, operacao) "
+    EXPECT_EQ(doDono("select string_agg(operacao || ':' || quantidade, ' ' order by id_pesagem_desossa, operacao) "
                   "from korva_ven.conta_corrente_produto where id_pesagem_desossa in (" + lista + ")"),
               "E:3.333 S:3.333 E:3.333 S:3.333 E:3.334 S:3.334");
     // one transaction wrote every piece and its movements
-    EXPECT_EQ(one("select count(distinct xmin::text) from (select xmin from korva_pec.pesagem_desossa "
+    EXPECT_EQ(doDono("select count(distinct xmin::text) from (select xmin from korva_pec.pesagem_desossa "
                   "where id_pesagem_desossa in (" + lista + ") union all select xmin from "
                   "korva_ven.conta_corrente_produto where id_pesagem_desossa in (" + lista + ")) x"),
               "1");
@@ -132,9 +133,9 @@ TEST_F(GravacaoPesagem, AnErrorInTheThirdPieceLeavesNothingBehind)
     EXPECT_FALSE(database->InTransaction());
     EXPECT_EQ(pesagensDaOrdem(), 2);
     EXPECT_EQ(cancelada(), "0");
-    EXPECT_EQ(conta("select count(*) from korva_ven.conta_corrente_produto where id_pesagem_desossa >= "
+    EXPECT_EQ(doDono("select count(*) from korva_ven.conta_corrente_produto where id_pesagem_desossa >= "
                     + db::numberText(e.id_pesagem_desossa)),
-              0);
+              "0");
     // the station goes on: the next confirmation records
     const ResultadoGravacao depois = GravaPesagem(manual(1, 8), *database);
     EXPECT_EQ(depois.situacao, Situacao::Gravado) << depois.erro.toStdString();
@@ -175,7 +176,7 @@ CREATE TRIGGER teste_expede AFTER INSERT ON korva_pec.pesagem_desossa
     EXPECT_TRUE(r.pecas.empty());
     EXPECT_EQ(r.numero_carcaca, 3);
     EXPECT_EQ(pesagensDaOrdem(), 2);
-    EXPECT_EQ(conta("select count(*) from korva_pec.registro_capote where id_registro_abate = 1000000000001"), 0);
+    EXPECT_EQ(doDono("select count(*) from korva_pec.registro_capote where id_registro_abate = 1000000000001"), "0");
     EXPECT_EQ(conta("select count(*) from korva_pcp.lote_entrada where id_lote_entrada = 590001"), 0);
 }
 
@@ -237,7 +238,7 @@ TEST_F(GravacaoPesagem, InsideTheOwnersTransactionOnlyThisConfirmationIsUndone)
     scratch->adminExec("alter table korva_pcp.lote_entrada add constraint teste_caixa "
                        "check (id_lote_entrada <> 500002 or cancelado = 0) not valid");
     db::Transaction t(*database);
-    exec("update korva_pcp.ordem_producao set observacao = 'antes' where id_ordem_producao = 2001");
+    comoDono("update korva_pcp.ordem_producao set observacao = 'antes' where id_ordem_producao = 2001");
     EntradaGravacao e = manual(1, 5);
     e.lendo_gancheira = true;
     e.taraCarretilha = -1;
@@ -251,7 +252,7 @@ TEST_F(GravacaoPesagem, InsideTheOwnersTransactionOnlyThisConfirmationIsUndone)
     ASSERT_EQ(ok.situacao, Situacao::Gravado) << ok.erro.toStdString();
     EXPECT_TRUE(database->InTransaction()); // the owner commits
     // the package variable and the replication mode are back to 0 inside the transaction
-    EXPECT_EQ(one("select pkg_lote_entrada.v_setando_expedido_cancelado() || ' ' || pkg_rpl.replication_mode()"),
+    EXPECT_EQ(doDono("select pkg_lote_entrada.v_setando_expedido_cancelado() || ' ' || pkg_rpl.replication_mode()"),
               "0 false");
     // a box that cannot be cancelled: the error leaves the variable and the mode at 0 as well
     EntradaGravacao outra = manual(1, 5);
@@ -259,7 +260,7 @@ TEST_F(GravacaoPesagem, InsideTheOwnersTransactionOnlyThisConfirmationIsUndone)
     const ResultadoGravacao erro = GravaPesagem(outra, *database);
     EXPECT_EQ(erro.situacao, Situacao::Erro);
     EXPECT_TRUE(erro.erro.contains("teste_caixa")) << erro.erro.toStdString();
-    EXPECT_EQ(one("select pkg_lote_entrada.v_setando_expedido_cancelado() || ' ' || pkg_rpl.replication_mode()"),
+    EXPECT_EQ(doDono("select pkg_lote_entrada.v_setando_expedido_cancelado() || ' ' || pkg_rpl.replication_mode()"),
               "0 false");
     t.commit();
     scratch->adminExec("alter table korva_pcp.lote_entrada drop constraint teste_caixa");
@@ -285,7 +286,7 @@ TEST_F(GravacaoPesagem, AutomaticQuarteringMakesItsBoxAndConsumesIt)
     // a packaging that weighs less than nothing stops the piece before its quartering is written
     {
         db::Transaction t(*database);
-        exec("update korva_ven.produto set embalagem_individual = -1 where sequencial_produto = 1");
+        comoDono("update korva_ven.produto set embalagem_individual = -1 where sequencial_produto = 1");
         const int quarteios = conta("select count(*) from korva_pcp.quarteio");
         const int pesagens = pesagensDaOrdem(3001);
         const ResultadoGravacao parada = GravaPesagem(e, *database);
@@ -317,7 +318,7 @@ TEST_F(GravacaoPesagem, AutomaticQuarteringMakesItsBoxAndConsumesIt)
                   "from korva_pcp.lote_entrada where id_lote_entrada = " + caixa),
               p.numero_caixa_quarteio + " 1 QA true true true 2485 true 103");
     // the new box entered stock (the quartering) and left it with the weighing
-    EXPECT_EQ(one("select string_agg(operacao, '' order by operacao) from korva_ven.conta_corrente_produto "
+    EXPECT_EQ(doDono("select string_agg(operacao, '' order by operacao) from korva_ven.conta_corrente_produto "
                   "where id_lote_entrada = " + caixa),
               "ES");
     EXPECT_EQ(one("select id_endereco_almoxarifado from korva_pec.pesagem_desossa where id_pesagem_desossa = "
@@ -359,7 +360,7 @@ TEST_F(GravacaoPesagem, ACompositeBoxReadInReaderAndScaleLeavesStockAndTheQuarte
               caixa + " 00052023001");
     // the composite box left stock once, with its own weight
     EXPECT_EQ(one("select cancelado from korva_pcp.lote_entrada where id_lote_entrada = 500023"), "1");
-    EXPECT_EQ(one("select string_agg(operacao || ':' || quantidade, ' ') from korva_ven.conta_corrente_produto "
+    EXPECT_EQ(doDono("select string_agg(operacao || ':' || quantidade, ' ') from korva_ven.conta_corrente_produto "
                   "where id_lote_entrada = 500023"),
               "S:20.12");
 }
@@ -420,7 +421,7 @@ TEST_F(GravacaoPesagem, AHookRackReadLabelByLabel)
 
     // a label whose species the lot does not allow: the message, then the confirmation ends as
     // after an error, and nothing of the rack is left
-    exec("delete from korva_pec.pesagem_desossa where id_ordem_producao = 1001;"
+    comoDono("delete from korva_pec.pesagem_desossa where id_ordem_producao = 1001;"
          "update korva_pcp.lote_entrada set cancelado = 0, tara_total = 0.12 where id_lote_entrada in (500101, 500102)");
     const ResultadoGravacao recusa = GravaPesagem(rack(2), *database);
     ASSERT_EQ(recusa.situacao, Situacao::Parada);
@@ -507,7 +508,7 @@ TEST_F(GravacaoPesagem, TwoStationsOnTheSameOrderAndBox)
             EXPECT_EQ(pesagensDaOrdem(), 3);
             // consumed once: one weighing and one stock exit
             EXPECT_EQ(one("select count(*) from korva_pec.pesagem_desossa where id_lote_entrada = 500001"), "1");
-            EXPECT_EQ(one("select count(*) from korva_ven.conta_corrente_produto where id_lote_entrada = 500001 "
+            EXPECT_EQ(doDono("select count(*) from korva_ven.conta_corrente_produto where id_lote_entrada = 500001 "
                           "and operacao = 'S'"),
                       "1");
         }

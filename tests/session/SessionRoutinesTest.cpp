@@ -115,9 +115,12 @@ TEST_F(SessionRoutines, ConfigurationRow)
 
 TEST_F(SessionRoutines, EmptyConfigurationGivesNull)
 {
-    db::Transaction t(*database);
-    database->executeScript("delete from korva.config_korva");
+    // the configuration row is the owner's to remove (and to put back)
+    scratch->adminExec("create table korva.config_korva_guardada as select * from korva.config_korva;"
+                       "delete from korva.config_korva");
     EXPECT_TRUE(BuscaConfig("VERSAO_CONTROLE_ESTOQUE").isNull());
+    scratch->adminExec("insert into korva.config_korva select * from korva.config_korva_guardada;"
+                       "drop table korva.config_korva_guardada");
 }
 
 TEST_F(SessionRoutines, ScratchListColumnsByType)

@@ -73,4 +73,26 @@ QString ScratchDatabase::conninfo(const QString& user) const
 
 void ScratchDatabase::adminExec(const QString& sql) const { run(name_, sql); }
 
+void ScratchDatabase::allowOwnerProbe() const
+{
+    run(name_, QStringLiteral(
+                   "CREATE OR REPLACE FUNCTION public.teste_escrita_do_dono(p_sql text) RETURNS void "
+                   "LANGUAGE plpgsql SECURITY DEFINER AS $f$ BEGIN EXECUTE p_sql; END $f$;"
+                   "CREATE OR REPLACE FUNCTION public.teste_leitura_do_dono(p_sql text) RETURNS text "
+                   "LANGUAGE plpgsql SECURITY DEFINER AS $f$ DECLARE v text; BEGIN "
+                   "EXECUTE p_sql INTO v; RETURN v; END $f$;"
+                   "GRANT EXECUTE ON FUNCTION public.teste_escrita_do_dono(text), public.teste_leitura_do_dono(text) "
+                   "TO korva_user"));
+}
+
+QString ScratchDatabase::ownerWrite(const QString& sql)
+{
+    return QStringLiteral("SELECT public.teste_escrita_do_dono($teste_dono$%1$teste_dono$)").arg(sql);
+}
+
+QString ScratchDatabase::ownerRead(const QString& sql)
+{
+    return QStringLiteral("SELECT public.teste_leitura_do_dono($teste_dono$%1$teste_dono$)").arg(sql);
+}
+
 } // namespace testsupport

@@ -21,6 +21,15 @@ public:
     // Runs SQL as the cluster owner on this database (fixtures that the logins may not write).
     void adminExec(const QString& sql) const;
 
+    // For tests that run as a login and must write or read what no login may (a fixture that rolls
+    // back with the test's transaction, the stock account, the weighing log): functions of this copy
+    // only, granted to its logins, that run SQL with the owner's rights inside the login's own
+    // transaction. ownerWrite(sql) is a statement that runs sql; ownerRead(sql) one whose single
+    // value is the first column of sql's first row, as text (NULL without a row).
+    void allowOwnerProbe() const;
+    static QString ownerWrite(const QString& sql);
+    static QString ownerRead(const QString& sql);
+
 private:
     QString name_;
 };

@@ -53,7 +53,11 @@ private:
 
 class Verificacao : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { base = new testsupport::ScratchDatabase(QStringLiteral("korva_demo")); }
+    static void SetUpTestSuite()
+    {
+        base = new testsupport::ScratchDatabase(QStringLiteral("korva_demo"));
+        base->allowOwnerProbe();
+    }
     static void TearDownTestSuite() { delete base; }
     void SetUp() override
     {
@@ -70,7 +74,9 @@ protected:
         q.Open();
         return q.IsEmpty() ? QString() : q.Fields(0).AsString();
     }
-    QString logs() { return valor(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log")); }
+    // the weighing log is the owner's to read
+    QString valorDoDono(const QString& sql) { return valor(testsupport::ScratchDatabase::ownerRead(sql)); }
+    QString logs() { return valorDoDono(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log")); }
 
     static inline testsupport::ScratchDatabase* base = nullptr;
     std::unique_ptr<db::Database> banco;
@@ -261,7 +267,7 @@ TEST_F(Verificacao, TheMessageFormCountsEveryCloseAsARefusal)
         ui::ExecModal(f);
     }
     EXPECT_TRUE(tela.Cancelou);
-    EXPECT_EQ(valor(QStringLiteral("select concat_ws('|', id_pesagem_desossa, to_char(data, 'YYYY-MM-DD HH24:MI:SS'), "
+    EXPECT_EQ(valorDoDono(QStringLiteral("select concat_ws('|', id_pesagem_desossa, to_char(data, 'YYYY-MM-DD HH24:MI:SS'), "
                                    "username, length(descricao), liberacao, id_ordem_producao) from korva_pec.pesagem_desossa_log")),
               QStringLiteral("77|%1 00:00:00|OPERADOR|250|1|1001")
                   .arg(korva::app::WorkstationNow().date().toString(QStringLiteral("yyyy-MM-dd"))));
@@ -293,7 +299,7 @@ TEST_F(Verificacao, TheMessageFormsReleaseWritesTheLogAndAccepts)
     EXPECT_TRUE(aberto);
     EXPECT_FALSE(tela.Cancelou) << "a release lets the weighing be recorded";
     EXPECT_EQ(script.texts().value(2), kSenhaErrada);
-    EXPECT_EQ(valor(QStringLiteral("select concat_ws('|', descricao, liberacao) from korva_pec.pesagem_desossa_log")),
+    EXPECT_EQ(valorDoDono(QStringLiteral("select concat_ws('|', descricao, liberacao) from korva_pec.pesagem_desossa_log")),
               "PESO INVÁLIDO - ID_PESAGEM: 77 NÚMERO: 3 PESO: 41.250|1");
     EXPECT_EQ(logs(), "1");
     EXPECT_EQ(script.unanswered(), 0);

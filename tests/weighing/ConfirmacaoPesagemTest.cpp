@@ -137,7 +137,7 @@ protected:
     // lines' situation.
     QString estoque()
     {
-        return um(QStringLiteral(
+        return umDoDono(QStringLiteral(
             "select (select count(*) from korva_pec.pesagem_desossa) || '/' || "
             "(select count(*) from korva_pcp.lote_entrada where cancelado = 1) || '/' || "
             "(select count(*) from korva_pcp.lote_entrada) || '/' || "
@@ -211,10 +211,10 @@ TEST_F(ConfirmacaoPesagem, ThreePiecesOfTenKilosTypedInManualModeAreRecordedInOn
     // the box read consumed, the stock movements of the server per piece, all in one transaction
     EXPECT_EQ(um("select cancelado || ' ' || usuario_cancelamento from korva_pcp.lote_entrada where id_lote_entrada = 500001"),
               "1 OPERADOR");
-    EXPECT_EQ(um("select string_agg(operacao || ':' || quantidade, ' ' order by id_pesagem_desossa, operacao) "
+    EXPECT_EQ(umDoDono("select string_agg(operacao || ':' || quantidade, ' ' order by id_pesagem_desossa, operacao) "
                  "from korva_ven.conta_corrente_produto where id_pesagem_desossa in (" + ids + ")"),
               "E:3.333 S:3.333 E:3.333 S:3.333 E:3.334 S:3.334");
-    EXPECT_EQ(um("select count(distinct xmin::text) from (select xmin from korva_pec.pesagem_desossa where "
+    EXPECT_EQ(umDoDono("select count(distinct xmin::text) from (select xmin from korva_pec.pesagem_desossa where "
                  "id_pesagem_desossa in (" + ids + ") union all select xmin from korva_ven.conta_corrente_produto "
                  "where id_pesagem_desossa in (" + ids + ")) x"),
               "1");
@@ -275,7 +275,7 @@ TEST_F(ConfirmacaoPesagem, ThreePiecesOfTenKilosOnAHookRackFromTheSimulatedScale
     EXPECT_TRUE(d.vistos.isEmpty()) << d.textos().join(u'|').toStdString();
     // no weight window for a rack of several pieces; no box is read in the scale mode
     EXPECT_EQ(um(QLatin1String(kTresPecas)), "3:3.333:B:-:3:301 4:3.333:B:-:3:301 5:3.334:B:-:3:301");
-    EXPECT_EQ(um("select string_agg(operacao || ':' || quantidade, ' ' order by id_pesagem_desossa) "
+    EXPECT_EQ(umDoDono("select string_agg(operacao || ':' || quantidade, ' ' order by id_pesagem_desossa) "
                  "from korva_ven.conta_corrente_produto c join korva_pec.pesagem_desossa p using (id_pesagem_desossa) "
                  "where p.id_ordem_producao = 2001 and p.numero > 2"),
               "E:3.333 E:3.333 E:3.334");
@@ -411,6 +411,7 @@ TEST_F(ConfirmacaoPesagem, EachRefusalOfTheFixedOrderShowsItsMessageAndWritesNot
         lista.reset();
         banco.reset();
         base = std::make_unique<testsupport::ScratchDatabase>(QStringLiteral("korva_demo"));
+        base->allowOwnerProbe();
         sql(QStringLiteral("update korva_rh.funcionario set pesagem_desossa_manual = 1 where username = 'OPERADOR'"));
         semPortas();
         if (*c.antes)
@@ -570,7 +571,7 @@ TEST_F(ConfirmacaoPesagem, AWeightOutsideTheWindowIsLoggedOnCancelAndRecordsNoth
         t.Nova_Pesagem = true;
         t.B_Confirma->setEnabled(true);
         const QString antes = estoque();
-        const int logs = conta(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log"));
+        const int logs = umDoDono(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log")).toInt();
         const double numero = t.numero_carcaca;
 
         t.B_Confirma->click();
@@ -586,8 +587,8 @@ TEST_F(ConfirmacaoPesagem, AWeightOutsideTheWindowIsLoggedOnCancelAndRecordsNoth
         EXPECT_EQ(estoque(), antes);
         EXPECT_DOUBLE_EQ(t.numero_carcaca, numero);
         // "Cancela&r" logged the refusal with the identifier drawn for it
-        ASSERT_EQ(conta(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log")), logs + 1);
-        const QString log = um(QStringLiteral("select descricao || '|' || username || '|' || id_ordem_producao "
+        ASSERT_EQ(umDoDono(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log")).toInt(), logs + 1);
+        const QString log = umDoDono(QStringLiteral("select descricao || '|' || username || '|' || id_ordem_producao "
                                               "from korva_pec.pesagem_desossa_log order by id_pesagem_desossa_log desc limit 1"));
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^PESO INVÁLIDO - ID_PESAGEM: \\d+ NÚMERO: 3 PESO: %1 \\|OPERADOR\\|2001$")
                                            .arg(QRegularExpression::escape(QString::number(c.peso))))

@@ -36,6 +36,7 @@ protected:
         korva::app::Sound::SetSink([this](const QString& s) { sons << s; });
         korva::app::SetExceptionHandler([this](QObject*, std::exception_ptr e) { erros << korva::app::ExceptionMessage(e); });
         base = std::make_unique<testsupport::ScratchDatabase>(QStringLiteral("korva_demo"));
+        base->allowOwnerProbe();
         conecta(QStringLiteral("OPERADOR"));
     }
     void TearDown() override
@@ -71,6 +72,10 @@ protected:
         q.Open();
         return q.IsEmpty() ? QString() : q.Fields(0).AsString();
     }
+
+    // um() of what the logins may not read (the stock account, the weighing log), read with the
+    // owner's rights inside the screens' own transaction.
+    QString umDoDono(const QString& s) { return um(testsupport::ScratchDatabase::ownerRead(s)); }
 
     // The order list on the line (when one is given) and the order, then the weighing screen for
     // it, shown and active.

@@ -54,6 +54,7 @@ protected:
     {
         qputenv("ClientName", "DESOSSA01");
         base = std::make_unique<testsupport::ScratchDatabase>(QStringLiteral("korva_demo"));
+        base->allowOwnerProbe();
         banco = std::make_unique<db::Database>(db::kDataBase);
         banco->setConnectionString(base->conninfo(QStringLiteral("OPERADOR")));
     }
@@ -82,6 +83,8 @@ protected:
         q.Open();
         return q.IsEmpty() ? QString() : q.Fields(0).AsString();
     }
+    // valor() of what the logins may not read (the weighing log), read with the owner's rights.
+    QString valorDoDono(const QString& sql) { return valor(testsupport::ScratchDatabase::ownerRead(sql)); }
     // A column of every row of the grid, in the grid's record order.
     QStringList coluna(const QString& campo)
     {
@@ -370,7 +373,7 @@ TEST_F(ListaOrdens, ClosingAnOrderByHandNeedsASupervisor)
     EXPECT_FALSE(f.cxGrid1->colunaVisivel(QStringLiteral("SITUACAO_TABELA_PCP")));
     EXPECT_EQ(f.Label7->text(), "Pendente");
     focaOrdem(QStringLiteral("1001"));
-    const auto logs = [&] { return valor(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log")); };
+    const auto logs = [&] { return valorDoDono(QStringLiteral("select count(*) from korva_pec.pesagem_desossa_log")); };
     const auto situacao = [&] {
         return valor(QStringLiteral("select situacao from korva_pcp.ordem_producao where id_ordem_producao = 1001"));
     };
@@ -403,14 +406,14 @@ TEST_F(ListaOrdens, ClosingAnOrderByHandNeedsASupervisor)
     EXPECT_EQ(script.shown().size(), 1) << script.texts().join(u'|').toStdString();
     EXPECT_EQ(situacao(), "A");
     EXPECT_EQ(logs().toInt(), logsAntes.toInt() + 1);
-    EXPECT_EQ(valor(QStringLiteral("select concat_ws('|', id_pesagem_desossa, to_char(data, 'YYYY-MM-DD HH24:MI:SS'), "
+    EXPECT_EQ(valorDoDono(QStringLiteral("select concat_ws('|', id_pesagem_desossa, to_char(data, 'YYYY-MM-DD HH24:MI:SS'), "
                                    "username, descricao, liberacao) from korva_pec.pesagem_desossa_log "
                                    "where id_ordem_producao = 1001")),
               QStringLiteral("0|%1|OPERADOR|ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: P |0")
                   .arg(agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
-    EXPECT_EQ(valor(QStringLiteral("select descricao from korva_pec.pesagem_desossa_log where id_ordem_producao = 1001")),
+    EXPECT_EQ(valorDoDono(QStringLiteral("select descricao from korva_pec.pesagem_desossa_log where id_ordem_producao = 1001")),
               "ENCERRAMENTO MANUAL - SITUACAO ANTERIOR: P ");
-    EXPECT_EQ(valor(QStringLiteral("select (select xmin from korva_pec.pesagem_desossa_log where id_ordem_producao = 1001)::text")),
+    EXPECT_EQ(valorDoDono(QStringLiteral("select (select xmin from korva_pec.pesagem_desossa_log where id_ordem_producao = 1001)::text")),
               valor(QStringLiteral("select (select xmin from korva_pcp.ordem_producao where id_ordem_producao = 1001)::text")));
     // the row shows the new state: closed, printable
     EXPECT_EQ(f.CampoOrdem(QStringLiteral("SITUACAO")).toString(), "A");

@@ -292,15 +292,14 @@ TEST_F(TelaPesagem, TheWeighingMessageFormWritesTheRefusalToTheLogThroughTheScre
     EXPECT_TRUE(t.Cancelou);
     t.Mensagem = QStringLiteral("PESO INVÁLIDO - ID_PESAGEM: 0 NÚMERO: 1 PESO: 3.5 ");
     tela.GravaLog();
-    db::Query q(*banco);
-    q.setSQL(QStringLiteral("select username, descricao, liberacao, id_ordem_producao, data from korva_pec.pesagem_desossa_log"));
-    q.Open();
-    ASSERT_EQ(q.RecordCount(), 1);
-    EXPECT_EQ(q.FieldByName(QStringLiteral("USERNAME")).AsString(), "OPERADOR");
-    EXPECT_EQ(q.FieldByName(QStringLiteral("DESCRICAO")).AsString(), t.Mensagem);
-    EXPECT_EQ(q.FieldByName(QStringLiteral("LIBERACAO")).AsInteger(), 1);
-    EXPECT_EQ(q.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsInteger(), 1001);
-    EXPECT_EQ(q.FieldByName(QStringLiteral("DATA")).AsDateTime().time(), QTime(0, 0));
+    // the log is the owner's to read
+    const QString log = QStringLiteral(" from korva_pec.pesagem_desossa_log");
+    ASSERT_EQ(umDoDono("select count(*)" + log), "1");
+    EXPECT_EQ(umDoDono("select username" + log), "OPERADOR");
+    EXPECT_EQ(umDoDono("select descricao" + log), t.Mensagem);
+    EXPECT_EQ(umDoDono("select liberacao" + log), "1");
+    EXPECT_EQ(umDoDono("select id_ordem_producao" + log), "1001");
+    EXPECT_EQ(umDoDono("select to_char(data, 'HH24:MI:SS')" + log), "00:00:00");
 }
 
 TEST_F(TelaPesagem, TheFirstEntryModeFollowsTheLineTheSlaughterDateAndTheManualPermission)

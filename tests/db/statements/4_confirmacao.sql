@@ -180,77 +180,33 @@ select 1
    and le.id_lote_entrada = CASE WHEN :id_lote_entrada::numeric = 0 THEN le.id_lote_entrada
                                  ELSE :id_lote_entrada END
 
--- name: 4.2 Q_PrincipalGrava cancela caixa composta
-UPDATE KORVA_PCP.LOTE_ENTRADA SET CANCELADO = 1 WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA_COMPOSTO
-
--- name: 4.2 Q_PrincipalGrava conta corrente composta
-SELECT pkg_lote_entrada.incluir_conta_corrente(sysdate(), :especie_movimento_composicao,
-         :ID_LOTE_ENTRADA_COMPOSTO, :peso_composicao, :sequencial_produto, :tipo_movimento_composicao,
-         :numero_caixa_composicao, 0, 0, 0, pkg_korva.get_empresa(), :id_parametro_lote_composicao,
-         :quantidade_composicao, :id_linha_producao_composicao, :codigo_almoxarifado_composicao,
-         0, 0, 'S', null)
-
--- name: 4.2 Q_PrincipalGrava quarteio
-insert into Korva_Pcp.Quarteio /*PRG#5107*/
-  (id_quarteio, codigo_almoxarifado, id_endereco_almoxarifado, sequencial_produto, id_carcaca_pesagem,
-   data_movimentacao, peso, tara, usuario_criacao, id_linha_producao, forma_pesagem, tipo_peca,
-   id_registro_abate, banda, origem, nome_terminal, id_tabela_pcp)
-values
-  (:id_quarteio, :codigo_almoxarifado, coalesce(:id_endereco_almoxarifado_abate::numeric, :id_endereco_almoxarifado),
-   :sequencial_produto, :id_carcaca_pesagem, sysdate(), :peso, :tara, TRIM(session_user),
-   :id_linha_producao, :forma_pesagem, :tipo_peca, :id_registro_abate, :banda, 'D', :nome_terminal,
-   :id_tabela_pcp_tendal)
-
--- name: 4.2 Q_PrincipalGrava caixa do quarteio
-insert into korva_pcp.lote_entrada /*PRG#5107*/
-  (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, tipo_movimento,
-   especie_movimento, data_validade, quantidade, tipo_embalagem, tara_total, reimpressao, producao,
-   reprocessamento, tara_embalagem, tara_caixa, data_impressa, codigo_sif, codigo_almoxarifado,
-   id_endereco_almoxarifado, quarteio, desossa, origem, data_etiqueta, nome_terminal, id_tabela_pcp,
-   liberado)
-values
-  (:id_lote_entrada, :numero_caixa, trunc(sysdate()), :sequencial_produto, :peso, :tipo_movimento,
-   :especie_movimento, trunc(:data_validade::timestamp), :quantidade, :tipo_embalagem, :tara_total, 0, 1,
-   0, :tara_embalagem, :tara_caixa, trunc(sysdate()), :codigo_sif, :codigo_almoxarifado,
-   coalesce(:id_endereco_almoxarifado_abate::numeric, :id_endereco_almoxarifado), 1, 1, 'QA', sysdate(),
-   :nome_terminal, :id_tabela_pcp_tendal, 0)
-
--- name: 4.2 Q_PrincipalGrava liga quarteio
-update /*PRG#5107*/ korva_pcp.quarteio set id_lote_entrada = :id_lote_entrada where id_quarteio = :id_quarteio
-
--- name: 4.2 Q_PrincipalGrava gerar quarteio
-SELECT pkg_quarteio.gerar_quarteio_automatico(:id_registro_abate, :banda, :id_quarteio, :sequencial_produto)
-
--- name: 4.2 Q_PrincipalGrava tara da gancheira
-UPDATE KORVA_PCP.LOTE_ENTRADA SET TARA_TOTAL = COALESCE(:TARA_GANCHEIRA, 0) WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA
-
--- name: 4.2 Q_PrincipalGrava pesagem
-INSERT INTO /*PRG #5107*/ KORVA_PEC.PESAGEM_DESOSSA
-  (NUMERO, PESO, ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO, ID_QUALIDADE_CARCACA, ID_TIPIFICACAO_GADO,
-   ID_ESPECIE_GADO, USUARIO, SEQUENCIAL_PRODUTO, ID_PARAMETRO_LOTE, DATA_MOVIMENTO, ID_LOCAL_PRODUCAO,
-   FORMA_ENTRADA, ID_LOTE_ENTRADA, ID_ENDERECO_ALMOXARIFADO, ID_REGISTRO_ABATE, ETIQUETA_RASTREABILIDADE,
-   BANDA, TARA_GANCHEIRA, TARA_CARRETILHA, TARA_GANCHEIRA_PRODUTO, TARA_CARRETILHA_PRODUTO,
-   NOME_TERMINAL, ID_RECIPIENTE_INDUSTRIAL, PESO_RECIPIENTE, QTDE_VARA, TARA_TOTAL_VARA, TARA_BALANCIM)
-VALUES
-  (:NUMERO, :PESO, :ID_PESAGEM_DESOSSA, :ID_ORDEM_PRODUCAO, :ID_QUALIDADE_CARCACA, :ID_TIPIFICACAO_GADO,
-   :ID_ESPECIE_GADO, :USUARIO, :SEQUENCIAL_PRODUTO, :ID_PARAMETRO_LOTE, :DATA_MOVIMENTO, :ID_LOCAL_PRODUCAO,
-   COALESCE(:FORMA_ENTRADA, 'B'), :ID_LOTE_ENTRADA, :ID_ENDERECO_ALMOXARIFADO, :ID_REGISTRO_ABATE,
-   :ETIQUETA_RASTREABILIDADE, :BANDA, COALESCE(:TARA_GANCHEIRA, 0), COALESCE(:TARA_CARRETILHA, 0),
-   COALESCE(:TARA_GANCHEIRA_PRODUTO, 0), COALESCE(:TARA_CARRETILHA_PRODUTO, 0), :NOME_TERMINAL,
-   :ID_RECIPIENTE_INDUSTRIAL, :PESO_RECIPIENTE, :QTDE_VARA, :TARA_TOTAL_VARA, :TARA_BALANCIM)
-
--- name: 4.2 Q_PrincipalGrava modo de replicacao
-SELECT pkg_rpl.enable_replication_mode(), pkg_lote_entrada.v_setando_expedido_cancelado(1)
-
--- name: 4.2 Q_PrincipalGrava consome a caixa
-UPDATE KORVA_PCP.LOTE_ENTRADA L
-   SET DATA_CANCELAMENTO = TRUNC(sysdate()),
-       USUARIO_CANCELAMENTO = TRIM(session_user),
-       CANCELADO = 1
- WHERE L.ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA
-
--- name: 4.2 Q_PrincipalGrava fim do modo de replicacao
-SELECT pkg_rpl.disable_replication_mode(), pkg_lote_entrada.v_setando_expedido_cancelado(0)
+-- name: 4.2 Q_PrincipalGrava
+-- The recording block of one piece (composite box out, automatic quartering with its box, the
+-- weighing row, the box consumed) is one server routine, the logins' only way to write weighings,
+-- movements and consumed boxes; its arguments are the block's parameters (src/recording).
+SELECT /*PRG #5107*/ pkg_gravacao_pesagem.grava_peca(
+    :PRODUTO_COMPOSTO::numeric, :ID_LOTE_ENTRADA_COMPOSTO::numeric,
+    :ESPECIE_MOVIMENTO_COMPOSICAO::text, :PESO_COMPOSICAO::numeric, :SEQUENCIAL_PRODUTO::numeric,
+    :TIPO_MOVIMENTO_COMPOSICAO::numeric, :NUMERO_CAIXA_COMPOSICAO::text,
+    :ID_PARAMETRO_LOTE_COMPOSICAO::numeric, :QUANTIDADE_COMPOSICAO::numeric,
+    :ID_LINHA_PRODUCAO_COMPOSICAO::numeric, :CODIGO_ALMOXARIFADO_COMPOSICAO::numeric,
+    :INSERE_QUARTEIO::numeric, :ID_QUARTEIO::numeric, :CODIGO_ALMOXARIFADO::numeric,
+    :ID_ENDERECO_ALMOXARIFADO_ABATE::numeric, :ID_ENDERECO_ALMOXARIFADO::numeric,
+    :ID_CARCACA_PESAGEM::numeric, :PESO::numeric, :TARA::numeric, :ID_LINHA_PRODUCAO::numeric,
+    :FORMA_PESAGEM::text, :TIPO_PECA::numeric, :ID_REGISTRO_ABATE::numeric, :BANDA::numeric,
+    :NOME_TERMINAL::text, :ID_TABELA_PCP_TENDAL::numeric, :ID_LOTE_ENTRADA::numeric,
+    :NUMERO_CAIXA::text, :TIPO_MOVIMENTO::numeric, :ESPECIE_MOVIMENTO::text,
+    :DATA_VALIDADE::timestamp, :QUANTIDADE::numeric, :TIPO_EMBALAGEM::numeric,
+    :TARA_TOTAL::numeric, :TARA_EMBALAGEM::numeric, :TARA_CAIXA::numeric, :CODIGO_SIF::numeric,
+    :ATUALIZA_TARA_GANCHEIRA::numeric, :TARA_GANCHEIRA::numeric, :NUMERO::numeric,
+    :ID_PESAGEM_DESOSSA::numeric, :ID_ORDEM_PRODUCAO::numeric, :ID_QUALIDADE_CARCACA::numeric,
+    :ID_TIPIFICACAO_GADO::numeric, :ID_ESPECIE_GADO::numeric, :USUARIO::text,
+    :ID_PARAMETRO_LOTE::numeric, :DATA_MOVIMENTO::timestamp, :ID_LOCAL_PRODUCAO::numeric,
+    :FORMA_ENTRADA::text, :ETIQUETA_RASTREABILIDADE::text, :TARA_CARRETILHA::numeric,
+    :TARA_GANCHEIRA_PRODUTO::numeric, :TARA_CARRETILHA_PRODUTO::numeric,
+    :ID_RECIPIENTE_INDUSTRIAL::numeric, :PESO_RECIPIENTE::numeric, :QTDE_VARA::numeric,
+    :TARA_TOTAL_VARA::numeric, :TARA_BALANCIM::numeric, :CAIXA_JA_CONSUMIDA::numeric,
+    :COMPOSTA_JA_CONSUMIDA::numeric)
 
 -- name: 4.2 Q_PesagemCapote
 SELECT pkg_pesagem_desossa.inserir_registro_capote(:p_id_pesagem_desossa)
@@ -424,11 +380,16 @@ SELECT LE.*, T.ID_LINHA_PRODUCAO ID_LINHA_PRODUCAO_T, SUM(LE.PESO) OVER () TOTAL
  WHERE LE.ID_LOTE_ENTRADA IN (500031, 500032)
  ORDER BY LE.ID_LOTE_ENTRADA DESC
 
+-- name: 4.6 mescla as caixas de uma OP
+-- The merge blocks are server routines taking the covering boxes as an array: the logins cannot
+-- delete boxes or write movements themselves.
+SELECT pkg_agrupamento_lote.mescla_caixas(:CAIXAS::numeric[], :ID_NOVO, :NOVO_PESO)
+
+-- name: 4.6 mescla os itens de uma recepcao
+SELECT pkg_agrupamento_lote.mescla_itens_recepcao(:CAIXAS::numeric[], :ID_NOVO, :NOVO_PESO)
+
 -- name: 4.6 novo numero de caixa da linha
 SELECT pkg_lote_entrada.gera_numero_caixa(:id_linha_producao) numero_caixa
 
 -- name: 4.6 novo numero de caixa da recepcao
 SELECT pkg_item_recepcao_produto.gera_numero_caixa(:codigo_empresa) numero_caixa
-
--- name: 4.6 atualiza item do pedido
-SELECT pkg_item_pedido_lote.atualiza_item_pedido(:sequencial_item_pedido)

@@ -34,6 +34,9 @@ select /*PRG #8214*/ p.*, e.sif, p.imprime_empresa
    and e.codigo_empresa = :codigo_empresa
 
 -- name: 6.3 cancela impressao
+-- The undo of the label thread's optional stock entry (this and the next two), which no caller of
+-- this module asks for: no login may run them (db/grants.sql); a caller that needs them needs a
+-- server routine of the owner's that checks the box is the one it made.
 SELECT pkg_lote_entrada.v_cancelando_impressao(1), pkg_lote_entrada.v_motivo_nao_impressao(:motivo)
 
 -- name: 6.3 exclui caixa nao impressa

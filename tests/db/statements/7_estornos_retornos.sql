@@ -15,48 +15,15 @@ select p.id_pesagem_desossa, COUNT(1) over() as total_registros
  where p.id_lote_entrada = :id_lote_entrada
    and p.forma_entrada = 'L'
 
--- name: 7.1 devolve caixa composta
-update korva_pcp.lote_entrada set cancelado = 0 where id_lote_entrada = :id_lote_entrada_composicao
-
--- name: 7.1 conta corrente de entrada da composta
-SELECT pkg_lote_entrada.incluir_conta_corrente(sysdate(), :especie_movimento_composicao, :ID_LOTE_ENTRADA_COMPOSICAO,
-         :peso_composicao, :sequencial_produto, :tipo_movimento_composicao, :numero_caixa_composicao, 0, 0, 0,
-         pkg_korva.get_empresa(), :id_parametro_lote_composicao, :quantidade_composicao,
-         :id_linha_producao_composicao, :codigo_almoxarifado_composicao, 0, 0, 'E', null)
-
--- name: 7.1 desliga movimentos
-update korva_pec.pesagem_desossa
-   set sq_conta_corrente_entrada = null, sq_conta_corrente_saida = null
- where id_pesagem_desossa = :id_pesagem_desossa
-   and (sq_conta_corrente_saida is not null or sq_conta_corrente_entrada is not null)
-
--- name: 7.1 exclui movimentos de saida
-delete /*PRG #5107*/ from korva_ven.conta_corrente_produto
- where id_pesagem_desossa = :id_pesagem_desossa and operacao = 'S'
-
--- name: 7.1 exclui movimentos de entrada de varias pesagens
-delete /*PRG #5107*/ from korva_ven.conta_corrente_produto
- where id_pesagem_desossa in (800001, 800002) and operacao = 'E'
-
--- name: 7.1 exclui pesagem
-delete /*PRG #5107*/ from korva_pec.pesagem_desossa where id_pesagem_desossa = :id_pesagem_desossa
-
--- name: 7.1 exclui pesagens da caixa
-delete /*PRG #5107*/ from korva_pec.pesagem_desossa where id_lote_entrada = :id_lote_entrada
-
--- name: 7.1 estorna quarteio
-update /*PRG#5107*/ korva_pcp.quarteio
-   set data_estorno = :data_estorno, usuario_estorno = :usuario_estorno
- where id_quarteio = :id_quarteio
-   and origem not in ('H', 'A' , 'P')
-
--- name: 7.1 estornar quarteio automatico
-SELECT pkg_quarteio.estornar_quarteio_automatico(:ID_REGISTRO_ABATE,:BANDA)
-
--- name: 7.1 devolve caixa consumida
-update korva_pcp.lote_entrada
-   set cancelado = 0, data_cancelamento = null, usuario_cancelamento = null
- where id_lote_entrada = :id_lote_entrada_composicao
+-- name: 7.1 estorno da pesagem
+-- The reversal block (composite box back with its entry, links cleared, movements and weighings
+-- deleted, quartering reversed, consumed box back) is one server routine: the logins cannot delete
+-- weighings or movements themselves.
+SELECT pkg_estorno_pesagem.estornar_pesagem(:id_pesagem_desossa, :id_lote_entrada_composicao,
+         :produto_composto, :especie_movimento_composicao, :peso_composicao, :sequencial_produto,
+         :tipo_movimento_composicao, :numero_caixa_composicao, :id_parametro_lote_composicao,
+         :quantidade_composicao, :id_linha_producao_composicao, :codigo_almoxarifado_composicao,
+         :estorna_quarteio, :id_quarteio)
 
 -- name: 7.2 Q_Etiqueta
 select /*PRG# 4903*/ l.numero_caixa, pd.etiqueta_rastreabilidade,
@@ -162,35 +129,11 @@ SELECT LE.NUMERO_CAIXA "Serial", LE.DATA_PRODUCAO "Data Produção", LE.DATA_VAL
 /* Clausula ORDER BY */
 
 -- name: 8.2 Q_GravaDados
-insert into korva_pcp.lote_entrada /*PRG#5107*/
-  (id_lote_entrada, numero_caixa, data_producao, data_validade, sequencial_produto, peso, tipo_movimento,
-   especie_movimento, quantidade, tipo_embalagem, tara_total, tara_embalagem, tara_caixa, reimpressao,
-   reprocessamento, producao, quarteio, desossa, data_impressa, codigo_sif, codigo_almoxarifado,
-   id_endereco_almoxarifado, origem, data_etiqueta, nome_terminal, id_tabela_pcp, id_item_recepcao_produto)
-values
-  (:id_lote_entrada, :numero_caixa, :data_producao, trunc(:data_validade::timestamp), :sequencial_produto, :peso,
-   :tipo_movimento, :especie_movimento, :quantidade, :tipo_embalagem, :tara_total, :tara_embalagem, :tara_caixa,
-   0, 0, 1, 1, 1, :data_impressa, :codigo_sif, :codigo_almoxarifado, :id_endereco_almoxarifado, :origem,
-   sysdate(), :nome_terminal, :id_tabela_pcp, :id_item_recepcao_produto)
-
--- name: 8.2 retorno insert
-INSERT INTO KORVA_PEC.ENTRADA_DESOSSA_RETORNO
-  (ID_ENTRADA_DESOSSA_RETORNO, ID_ORDEM_PRODUCAO, ID_LOTE_ENTRADA_LIDO, PESO_RETORNO, QTDE_PECAS_RETORNO,
-   ID_LOTE_ENTRADA_RETORNO, ID_ITEM_RECEPCAO_PRODUTO)
-VALUES
-  (:ID_ENTRADA_DESOSSA_RETORNO, :ID_ORDEM_PRODUCAO, :ID_LOTE_ENTRADA_LIDO, :PESO_RETORNO, :QTDE_PECAS_RETORNO,
-   :ID_LOTE_ENTRADA_RETORNO, :ID_ITEM_RECEPCAO_PRODUTO)
-
--- name: 8.2 retorno modify
-UPDATE KORVA_PEC.ENTRADA_DESOSSA_RETORNO
-   SET ID_ENTRADA_DESOSSA_RETORNO = :ID_ENTRADA_DESOSSA_RETORNO, ID_ORDEM_PRODUCAO = :ID_ORDEM_PRODUCAO,
-       ID_LOTE_ENTRADA_LIDO = :ID_LOTE_ENTRADA_LIDO, PESO_RETORNO = :PESO_RETORNO,
-       QTDE_PECAS_RETORNO = :QTDE_PECAS_RETORNO, ID_LOTE_ENTRADA_RETORNO = :ID_LOTE_ENTRADA_RETORNO,
-       ID_ITEM_RECEPCAO_PRODUTO = :ID_ITEM_RECEPCAO_PRODUTO
- WHERE ID_ENTRADA_DESOSSA_RETORNO = :OLD_ID_ENTRADA_DESOSSA_RETORNO
-
--- name: 8.2 retorno delete
-DELETE FROM KORVA_PEC.ENTRADA_DESOSSA_RETORNO WHERE ID_ENTRADA_DESOSSA_RETORNO = :OLD_ID_ENTRADA_DESOSSA_RETORNO
+-- The return's new box and its ENTRADA_DESOSSA_RETORNO row, in one server routine that takes the
+-- label's and the line's values itself and checks the weight left to return.
+SELECT pkg_retorno_desossa.grava_retorno(:ID_ENTRADA_DESOSSA_RETORNO, :ID_ORDEM_PRODUCAO,
+         :ID_LOTE_ENTRADA_LIDO, :PESO_RETORNO, :QTDE_PECAS_RETORNO, :TARA_TOTAL, :ID_LOTE_ENTRADA,
+         :NUMERO_CAIXA, :NOME_TERMINAL)
 
 -- name: 8.2 ImprimirEtiqueta
 SELECT IMPRIMIR_ETIQUETA_PRODUCAO FROM KORVA_VEN.PRODUTO
@@ -217,11 +160,8 @@ SELECT E.ID_ENTRADA_DESOSSA_RETORNO ,
    AND E.ID_ORDEM_PRODUCAO = :ID_ORDEM_PRODUCAO
  ORDER BY E.ID_ENTRADA_DESOSSA_RETORNO DESC
 
--- name: 8.3 exclui retorno
-delete from korva_pec.entrada_desossa_retorno where id_entrada_desossa_retorno = :id_entrada_desossa_retorno
-
--- name: 8.3 exclui caixa do retorno
-delete from korva_pcp.lote_entrada where id_lote_entrada = :id_lote_entrada
+-- name: 8.3 estorno do retorno
+SELECT pkg_retorno_desossa.estorna_retorno(:id_entrada_desossa_retorno)
 
 -- name: 9.3 verificacao
 SELECT /*PRG #4760*/ * FROM DUAL
