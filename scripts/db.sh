@@ -13,9 +13,14 @@
 #   scripts/db.sh cmake-env        the same as a CMake list
 #   scripts/db.sh psql [ARGS]      psql as the cluster owner
 #
-# The cluster lives in .local/pg of the work tree (KORVA_PG_DIR overrides it), listens only on a
-# unix socket in that folder, trusts its owner role "postgres" and asks every other role for its
-# password (operators' verification logins are real logins).
+# The cluster lives in .local/pg of the work tree (KORVA_PG_DIR overrides it) and listens only on a
+# unix socket in a folder that only the server's system user may enter (the user who runs the
+# scripts; "postgres" when they run as root), so no other system user reaches it. The owner role
+# "postgres" logs in by peer authentication: the system user who runs the scripts (and, when that
+# is root, the server's own system user) maps to it through pg_ident.conf; every other role gives
+# its password (operators' verification logins are real logins). pg_hba.conf, pg_ident.conf and
+# the socket's mode are rewritten at every start, so a cluster made by an older copy of this
+# script is closed the same way.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -48,26 +53,47 @@ as_owner() {
   fi
 }
 
+# The system user the server runs as, and the one who runs the scripts.
+server_user() { if [ "$(id -u)" -eq 0 ]; then echo postgres; else id -un; fi; }
+
 ensure_dirs() {
   mkdir -p "$BASE" "$SOCK"
   if [ "$(id -u)" -eq 0 ]; then
     chown postgres:postgres "$BASE" "$SOCK"
   fi
-  chmod 755 "$BASE" "$SOCK"
+  chmod 700 "$BASE" "$SOCK"
+}
+
+# Who may connect, and how: written at every start (a reload applies it to a running server).
+write_access() {
+  local runner
+  runner=$(id -un)
+  as_owner tee "$DATA/pg_ident.conf" >/dev/null <<IDENT
+# MAPNAME   SYSTEM-USERNAME   PG-USERNAME
+korva       $runner   postgres
+korva       $(server_user)   postgres
+IDENT
+  as_owner tee "$DATA/pg_hba.conf" >/dev/null <<HBA
+# owner of the private cluster: the system user who runs the scripts (scripts/db.sh)
+local   all           postgres   peer map=korva
+local   replication   postgres   peer map=korva
+# everybody else logs in with a password
+local   all           all        scram-sha-256
+HBA
+  as_owner tee "$DATA/korva-acesso.conf" >/dev/null <<CONF
+unix_socket_permissions = 0700
+CONF
+  if ! grep -q "^include_if_exists = 'korva-acesso.conf'" "$DATA/postgresql.conf"; then
+    echo "include_if_exists = 'korva-acesso.conf'" | as_owner tee -a "$DATA/postgresql.conf" >/dev/null
+  fi
 }
 
 init_cluster() {
   ensure_dirs
   if [ ! -f "$DATA/PG_VERSION" ]; then
     as_owner "$PGBIN/initdb" -D "$DATA" -U postgres -E UTF8 --locale=C.UTF-8 \
-      --auth-local=trust --auth-host=reject >"$BASE/initdb.log" 2>&1 || {
+      --auth-local=peer --auth-host=reject >"$BASE/initdb.log" 2>&1 || {
       cat "$BASE/initdb.log" >&2; exit 1; }
-    as_owner tee "$DATA/pg_hba.conf" >/dev/null <<HBA
-# owner of the private cluster
-local   all   postgres   trust
-# everybody else logs in with a password
-local   all   all        scram-sha-256
-HBA
     as_owner tee -a "$DATA/postgresql.conf" >/dev/null <<CONF
 listen_addresses = ''
 unix_socket_directories = '$SOCK'
@@ -102,8 +128,12 @@ running() {
 
 start() {
   init_cluster
+  write_access
   write_pgpass
-  if running; then return 0; fi
+  if running; then
+    as_owner "$PGBIN/pg_ctl" -D "$DATA" reload >/dev/null
+    return 0
+  fi
   as_owner "$PGBIN/pg_ctl" -D "$DATA" -l "$LOG" -w -t 60 start >/dev/null || {
     tail -20 "$LOG" >&2; exit 1; }
 }
