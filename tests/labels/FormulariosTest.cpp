@@ -93,7 +93,8 @@ protected:
             "INSERT INTO korva_pcp.pacote_grf (id_pacote_grf, descricao) VALUES (3, 'Tabela nutricional'), (7, 'Selo exportação'), (9, 'Outro');"
             "INSERT INTO korva_ven.layout_exp_grf (id_layout_exp, id_pacote_grf) VALUES (21, 7), (21, 3);"));
     }
-    int registros() { return one(QStringLiteral("select count(*) from korva_pcp.arquivos_grf_impressao")).toInt(); }
+    // the log of files sent is the owner's to read
+    int registros() { return doDono(QStringLiteral("select count(*) from korva_pcp.arquivos_grf_impressao")).toInt(); }
 };
 
 } // namespace
@@ -164,13 +165,15 @@ TEST_F(FormulariosGrf, FilesReachThePrinterUnchangedAndAreLoggedOutsideTheOpenTr
     db::Database outra(QStringLiteral("OutraEstacao"));
     outra.setConnectionString(scratch->conninfo(QStringLiteral("OPERADOR")));
     db::Query q(outra);
-    q.setSQL(QStringLiteral("select count(*), min(porta_impressao), min(estacao_trabalho), min(usuario_impressao) "
-                            "from korva_pcp.arquivos_grf_impressao"));
+    q.setSQL(testsupport::ScratchDatabase::ownerRead(
+        QStringLiteral("select concat_ws('|', count(*), min(porta_impressao), min(estacao_trabalho), min(usuario_impressao)) "
+                       "from korva_pcp.arquivos_grf_impressao")));
     q.Open();
-    EXPECT_EQ(q.Fields(0).AsInteger(), antes + 3);
-    EXPECT_EQ(q.Fields(1).AsString(), impressora.endereco());
-    EXPECT_EQ(q.Fields(2).AsString(), QStringLiteral("DESOSSA01"));
-    EXPECT_EQ(q.Fields(3).AsString(), QStringLiteral("OPERADOR"));
+    const QStringList log = q.Fields(0).AsString().split(u'|');
+    EXPECT_EQ(log.value(0).toInt(), antes + 3);
+    EXPECT_EQ(log.value(1), impressora.endereco());
+    EXPECT_EQ(log.value(2), QStringLiteral("DESOSSA01"));
+    EXPECT_EQ(log.value(3), QStringLiteral("OPERADOR"));
     database->Rollback();
     EXPECT_EQ(registros(), antes + 3);
 }
