@@ -47,6 +47,31 @@ BEGIN
   END IF;
 END $$;
 
+-- PESOS(total, weight): the weights of the new boxes: the weighed one and, when the boxes weighed
+-- more, the remainder.
+CREATE FUNCTION pkg_agrupamento_lote.pesos(p_total numeric, p_novo_peso numeric)
+RETURNS numeric[] LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT CASE WHEN p_total > p_novo_peso THEN ARRAY[p_novo_peso, p_total - p_novo_peso] ELSE ARRAY[p_novo_peso] END;
+$$;
+
+-- COPIA_MOVIMENTO(template, weight, box, number): a new box's copy of the template movement (when
+-- there is one), with its weight, one piece, its number as the history and the session's user.
+CREATE FUNCTION pkg_agrupamento_lote.copia_movimento(p_modelo korva_ven.conta_corrente_produto, p_peso numeric,
+                                                    p_id_lote_entrada numeric, p_numero_caixa text)
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+  IF coalesce(p_modelo.sequencial_conta_corrente, 0) <= 0 THEN
+    RETURN;
+  END IF;
+  p_modelo.sequencial_conta_corrente := nextval('korva_ven.sq_conta_corrente_produto');
+  p_modelo.quantidade := p_peso;
+  p_modelo.quantidade2 := 1;
+  p_modelo.usuario := session_user;
+  p_modelo.id_lote_entrada := p_id_lote_entrada;
+  p_modelo.historico := p_numero_caixa;
+  INSERT INTO korva_ven.conta_corrente_produto SELECT (p_modelo).*;
+END $$;
+
 -- MESCLA_CAIXAS(boxes, new id, weight): kind "OP", boxes of a planning table. The newest box is the
 -- template of the new boxes (numbered by the table's line); the links of the covering boxes to the
 -- weighings that produced them (PESAGEM_DESOSSA_SAIDA_AUTO) move to the new boxes in turn.
@@ -58,11 +83,9 @@ DECLARE
   v_total      numeric;
   v_mov        korva_ven.conta_corrente_produto%ROWTYPE;
   v_pesagens   numeric[];
-  v_restante   numeric;
-  v_id         numeric := p_id_novo;
-  v_peso       numeric;
+  v_pesos      numeric[];
+  v_id         numeric;
   v_numero     text;
-  n            integer := 0;
 BEGIN
   PERFORM pkg_agrupamento_lote.verifica_grupo(p_caixas, p_novo_peso, 'OP');
   SELECT * INTO v_modelo FROM korva_pcp.lote_entrada l
@@ -80,20 +103,13 @@ BEGIN
   DELETE FROM korva_pec.pesagem_desossa_saida_auto WHERE id_lote_entrada = ANY (p_caixas);
   DELETE FROM korva_pcp.lote_entrada WHERE id_lote_entrada = ANY (p_caixas);
 
-  v_restante := v_total;
-  WHILE v_restante > 0 LOOP
-    n := n + 1;
+  v_pesos := pkg_agrupamento_lote.pesos(v_total, p_novo_peso);
+  FOR n IN 1 .. cardinality(v_pesos) LOOP
+    v_id := CASE WHEN n = 1 THEN p_id_novo ELSE nextval('korva_pcp.sq_lote_entrada') END;
     v_numero := pkg_lote_entrada.gera_numero_caixa(v_linha);
-    IF v_id <> 0 THEN
-      v_peso := p_novo_peso;
-    ELSE
-      v_id := nextval('korva_pcp.sq_lote_entrada');
-      v_peso := v_total - p_novo_peso;
-    END IF;
-    v_restante := v_restante - v_peso;
     v_modelo.id_lote_entrada := v_id;
     v_modelo.numero_caixa := v_numero;
-    v_modelo.peso := v_peso;
+    v_modelo.peso := v_pesos[n];
     v_modelo.quantidade := 1;
     v_modelo.usuario_criacao := session_user;
     INSERT INTO korva_pcp.lote_entrada SELECT (v_modelo).*;
@@ -101,16 +117,7 @@ BEGIN
       INSERT INTO korva_pec.pesagem_desossa_saida_auto (id_pesagem_desossa_saida_auto, id_pesagem_desossa, id_lote_entrada)
       VALUES (nextval('korva_pec.sq_pesagem_desossa_saida_auto'), v_pesagens[n], v_id);
     END IF;
-    IF v_mov.sequencial_conta_corrente > 0 THEN
-      v_mov.sequencial_conta_corrente := nextval('korva_ven.sq_conta_corrente_produto');
-      v_mov.quantidade := v_peso;
-      v_mov.usuario := session_user;
-      v_mov.id_lote_entrada := v_id;
-      v_mov.quantidade2 := 1;
-      v_mov.historico := v_numero;
-      INSERT INTO korva_ven.conta_corrente_produto SELECT (v_mov).*;
-    END IF;
-    v_id := 0;
+    PERFORM pkg_agrupamento_lote.copia_movimento(v_mov, v_pesos[n], v_id, v_numero);
   END LOOP;
 END $$;
 
@@ -128,10 +135,8 @@ DECLARE
   v_total      numeric;
   v_mov        korva_ven.conta_corrente_produto%ROWTYPE;
   v_x          record;
-  v_restante   numeric;
-  v_id         numeric := p_id_novo;
-  v_peso       numeric;
-  v_numero     text;
+  v_pesos      numeric[];
+  v_id         numeric;
   v_caixa      korva_pcp.lote_entrada%ROWTYPE;
 BEGIN
   PERFORM pkg_agrupamento_lote.verifica_grupo(p_caixas, p_novo_peso, 'RP');
@@ -163,33 +168,18 @@ BEGIN
     DELETE FROM korva_ven.item_recepcao_produto WHERE id_item_recepcao_produto = v_x.id_item_recepcao_produto;
   END LOOP;
 
-  v_restante := v_total;
-  WHILE v_restante > 0 LOOP
-    v_numero := pkg_item_recepcao_produto.gera_numero_caixa(v_empresa);
-    IF v_id <> 0 THEN
-      v_peso := p_novo_peso;
-    ELSE
-      v_id := nextval('korva_ven.sq_item_recepcao_produto');
-      v_peso := v_total - p_novo_peso;
-    END IF;
-    v_restante := v_restante - v_peso;
+  v_pesos := pkg_agrupamento_lote.pesos(v_total, p_novo_peso);
+  FOR n IN 1 .. cardinality(v_pesos) LOOP
+    v_id := CASE WHEN n = 1 THEN p_id_novo ELSE nextval('korva_ven.sq_item_recepcao_produto') END;
     v_item.id_item_recepcao_produto := v_id;
-    v_item.numero_caixa := v_numero;
-    v_item.peso := v_peso;
-    v_item.peso_bruto := v_peso;
+    v_item.numero_caixa := pkg_item_recepcao_produto.gera_numero_caixa(v_empresa);
+    v_item.peso := v_pesos[n];
+    v_item.peso_bruto := v_pesos[n];
     v_item.usuario := session_user;
     INSERT INTO korva_ven.item_recepcao_produto SELECT (v_item).*;
+    -- the box the database made for the item
     SELECT * INTO v_caixa FROM korva_pcp.lote_entrada l WHERE l.id_item_recepcao_produto = v_id
      ORDER BY l.id_lote_entrada DESC LIMIT 1;
-    IF v_mov.sequencial_conta_corrente > 0 THEN
-      v_mov.sequencial_conta_corrente := nextval('korva_ven.sq_conta_corrente_produto');
-      v_mov.quantidade := v_peso;
-      v_mov.usuario := session_user;
-      v_mov.id_lote_entrada := v_caixa.id_lote_entrada;
-      v_mov.quantidade2 := 1;
-      v_mov.historico := v_caixa.numero_caixa;
-      INSERT INTO korva_ven.conta_corrente_produto SELECT (v_mov).*;
-    END IF;
-    v_id := 0;
+    PERFORM pkg_agrupamento_lote.copia_movimento(v_mov, v_pesos[n], v_caixa.id_lote_entrada, v_caixa.numero_caixa);
   END LOOP;
 END $$;
