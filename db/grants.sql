@@ -47,6 +47,7 @@ GRANT USAGE ON SCHEMA pkg_korva, pkg_erro, pkg_historico_horas_tabela_pcp, pkg_l
 -- read, are not here.
 -- ---------------------------------------------------------------------------------------------
 GRANT SELECT ON compat.all_users TO korva_user;
+GRANT SELECT ON compat.base_de_teste TO korva_user; -- whether sysdate() may be moved
 GRANT SELECT ON korva.config_korva TO korva_user;
 GRANT SELECT ON korva_fis.empresa, korva_fis.inconsistencia_contabilizacao TO korva_user;
 GRANT SELECT ON korva_mat.almoxarifado, korva_mat.endereco_almoxarifado, korva_mat.tipo_movimentacao,
@@ -124,7 +125,7 @@ GRANT USAGE ON SEQUENCE korva_pec.sq_pesagem_desossa, korva_pec.sq_pesagem_desos
 -- others run with the caller's and only read, or write what the caller may write anyway.
 -- ---------------------------------------------------------------------------------------------
 GRANT EXECUTE ON FUNCTION
-  compat.sysdate(),                                   -- (definer: reads the test-database mark)
+  compat.sysdate(),
   compat.sessao(),
   compat.to_char(numeric, text, text),
   compat.to_char(double precision, text, text),

@@ -45,9 +45,10 @@ CREATE UNIQUE INDEX base_de_teste_uma_linha ON compat.base_de_teste ((true));
 --   SET korva.deslocamento = '-4 hours'       the clock runs, shifted by that interval
 -- (RESET either to go back to the real clock.) Anywhere else a session that sets either gets an
 -- error instead of a time (SQLSTATE 42501): any session may set such a setting, so it must never
--- move the clock of the plant's records. SECURITY DEFINER so that every login may read the mark.
+-- move the clock of the plant's records. (The logins may read the mark; the real clock's path
+-- reads no table, and the function runs with the caller's rights: it is called once per row.)
 CREATE FUNCTION compat.sysdate() RETURNS timestamp(0) without time zone
-LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
   v_agora text := current_setting('korva.agora', true);
   v_desl  text := current_setting('korva.deslocamento', true);
@@ -77,9 +78,9 @@ CREATE VIEW compat.all_users AS
 -- cluster (process id and start time, so a reused process id never sees old rows). It is read
 -- from the server each time, never from a setting a session could set to another session's name.
 CREATE FUNCTION compat.sessao() RETURNS text
-LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE sql STABLE AS $$
   SELECT a.pid || '@' || extract(epoch FROM a.backend_start)
-    FROM pg_stat_get_activity(pg_backend_pid()) a;
+    FROM pg_catalog.pg_stat_get_activity(pg_catalog.pg_backend_pid()) a;
 $$;
 
 -- TO_CHAR(number, mask, 'NLS_NUMERIC_CHARACTERS=''dg''') as the label layouts write it: the mask's D
