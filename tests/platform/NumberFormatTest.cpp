@@ -53,3 +53,16 @@ TEST(NumberMasksSeparators, FollowTheWorkstationSettings)
     EXPECT_EQ(FormatFloat("", 0.5), "0,5");
     FormatSettings::Reset();
 }
+
+TEST(NumberMasksSeparators, GivenSeparatorsIgnoreTheWorkstationSettings)
+{
+    // a weighing screen set "." and "," for reading scale strings; a printed report keeps its own
+    FormatSettings::SetDecimalSeparator(u'.');
+    FormatSettings::SetThousandSeparator(u',');
+    const auto pt = korva::app::kPortugueseSeparators;
+    EXPECT_EQ(FormatFloat("#,##0.000", 1234567.5, pt), "1.234.567,500");
+    EXPECT_EQ(FormatFloat("#,0;-#,0", -1234, pt), "-1.234");
+    EXPECT_EQ(FormatFloat("", 0.5, pt), "0,5");
+    EXPECT_EQ(FormatFloat("#,##0.000", 1234.5), "1,234.500");
+    FormatSettings::Reset();
+}

@@ -33,14 +33,14 @@ QStringList splitSections(const QString& mask)
     return out;
 }
 
-QString generalForm(double v)
+QString generalForm(double v, NumberSeparators sep)
 {
     QString s = QString::number(v, 'g', 15);
-    return s.replace(u'.', FormatSettings::DecimalSeparator());
+    return s.replace(u'.', sep.decimal);
 }
 
 // Writes |value| with one section of a mask.
-QString formatSection(const QString& section, double value)
+QString formatSection(const QString& section, double value, NumberSeparators sep)
 {
     // Find the placeholders: the first and last digit position and the decimal point.
     int first = -1, last = -1, point = -1;
@@ -129,13 +129,12 @@ QString formatSection(const QString& section, double value)
     while (intPart.size() < minInt)
         intPart.prepend(u'0');
     if (grouping && intPart.size() > 3) {
-        const QChar sep = FormatSettings::ThousandSeparator();
         for (qsizetype i = intPart.size() - 3; i > 0; i -= 3)
-            intPart.insert(i, sep);
+            intPart.insert(i, sep.thousands);
     }
     QString out = literal(0, first) + intPart;
     if (!decPart.isEmpty())
-        out += FormatSettings::DecimalSeparator() + decPart;
+        out += sep.decimal + decPart;
     out += literal(last + 1, int(section.size()));
     return out;
 }
@@ -144,14 +143,19 @@ QString formatSection(const QString& section, double value)
 
 QString FormatFloat(const QString& mask, double value)
 {
+    return FormatFloat(mask, value, {FormatSettings::DecimalSeparator(), FormatSettings::ThousandSeparator()});
+}
+
+QString FormatFloat(const QString& mask, double value, NumberSeparators sep)
+{
     if (mask.isEmpty())
-        return generalForm(value);
+        return generalForm(value, sep);
     const QStringList sections = splitSections(mask);
     if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return formatSection(sections[2], 0);
+        return formatSection(sections[2], 0, sep);
     if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty())
-        return formatSection(sections[1], value);
-    QString s = formatSection(sections[0], value);
+        return formatSection(sections[1], value, sep);
+    QString s = formatSection(sections[0], value, sep);
     // a negative value that rounds to zero is written without a sign
     if (value < 0) {
         bool allZero = true;

@@ -18,4 +18,16 @@ namespace korva::app {
 // (with "." and "," as separators); FormatFloat("#0.000", 0.25) = "0.250".
 QString FormatFloat(const QString& mask, double value);
 
+// The separators a number is written with.
+struct NumberSeparators {
+    QChar decimal;
+    QChar thousands;
+};
+// As the plant reads printed figures: "1.234,500".
+inline constexpr NumberSeparators kPortugueseSeparators{u',', u'.'};
+
+// The same, with the given separators instead of the process-wide ones: printed documents keep
+// their own separators whatever a screen set for reading scale strings.
+QString FormatFloat(const QString& mask, double value, NumberSeparators separators);
+
 } // namespace korva::app
