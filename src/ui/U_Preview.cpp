@@ -5,12 +5,14 @@
 #include "app/Exceptions.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -32,6 +34,7 @@ TF_Preview::TF_Preview(QWidget* owner) : ui::TForm(owner), impressoraPropria_(ui
         return InsereBotao(ToolBar1, ToolBarLayout, nome, style()->standardIcon(icone));
     };
     B_Imprime = botao("B_Imprime", QStyle::SP_DialogSaveButton);
+    B_Pdf = botao("B_Pdf", QStyle::SP_FileIcon);
     B_Primeira = botao("B_Primeira", QStyle::SP_MediaSkipBackward);
     B_Anterior = botao("B_Anterior", QStyle::SP_MediaSeekBackward);
     NumEdit1 = new TNumEdit(ToolBar1);
@@ -68,6 +71,7 @@ TF_Preview::TF_Preview(QWidget* owner) : ui::TForm(owner), impressoraPropria_(ui
     connect(ppViewer1, &QPrintPreviewWidget::previewChanged, this, Slot(this, [this] { atualizaPagina(); }));
     connect(B_Sair, &QToolButton::clicked, this, Slot(this, [this] { close(); }));
     connect(B_Imprime, &QToolButton::clicked, this, Slot(this, &TF_Preview::B_ImprimeClick));
+    connect(B_Pdf, &QToolButton::clicked, this, Slot(this, &TF_Preview::B_PdfClick));
     connect(B_Primeira, &QToolButton::clicked, this, Slot(this, [this] { IrParaPagina(1); }));
     connect(B_Anterior, &QToolButton::clicked, this, Slot(this, [this] { IrParaPagina(PaginaAtual() - 1); }));
     connect(B_Proxima, &QToolButton::clicked, this, Slot(this, [this] { IrParaPagina(PaginaAtual() + 1); }));
@@ -88,6 +92,8 @@ void TF_Preview::retranslateUi()
     setWindowTitle(tr("Visualização"));
     B_Sair->setText(tr("&Sair"));
     B_Imprime->setText(tr("&Imprime"));
+    B_Pdf->setText(tr("&PDF"));
+    B_Pdf->setToolTip(tr("Exportar o relatório para um arquivo PDF"));
     B_Primeira->setToolTip(tr("Primeira página"));
     B_Anterior->setToolTip(tr("Página anterior"));
     B_Proxima->setToolTip(tr("Próxima página"));
@@ -114,6 +120,15 @@ int TF_Preview::Execute(ui::TRelatorio& relatorio, QPrinter* printer)
 
 void TF_Preview::showEvent(QShowEvent* event)
 {
+    // the pages take the screen: the window fills the available area the first time it shows
+    if (!dimensionada_) {
+        dimensionada_ = true;
+        if (QScreen* tela = screen()) {
+            const QRect area = tela->availableGeometry();
+            resize(area.size() * 0.96);
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
     ui::TForm::showEvent(event);
     cmbZoom->setCurrentIndex(0);
     cmbZoomChange(0);
@@ -186,6 +201,34 @@ void TF_Preview::B_ImprimeClick()
     if (ui::ExecModal(dialogo) != ui::mrOk)
         return;
     ui::ImprimeRelatorio(*relatorio_, *impressora_);
+}
+
+void TF_Preview::B_PdfClick()
+{
+    if (!relatorio_)
+        return;
+    QFileDialog dialogo(this, tr("Exportar para PDF"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    dialogo.setNameFilter(tr("Documentos PDF (*.pdf)"));
+    dialogo.setDefaultSuffix(QStringLiteral("pdf"));
+    dialogo.selectFile(relatorio_->Titulo() + QStringLiteral(".pdf"));
+    if (ui::ExecModal(dialogo) != ui::mrOk || dialogo.selectedFiles().isEmpty())
+        return;
+    ExportaPdf(dialogo.selectedFiles().constFirst());
+}
+
+void TF_Preview::ExportaPdf(const QString& arquivo)
+{
+    if (!relatorio_)
+        return;
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(arquivo);
+    pdf.setPageLayout(impressora_->pageLayout());
+    ui::ImprimeRelatorio(*relatorio_, pdf);
+    L_Status->setText(tr("Relatório gravado em %1").arg(arquivo));
 }
 
 QGraphicsView* TF_Preview::Visor() const { return ppViewer1->findChild<QGraphicsView*>(); }

@@ -19,7 +19,7 @@ class QKeyEvent;
 //
 // Execute() shows it modally. On show the zoom list takes its first entry ("Largura da Página")
 // and Executed is cleared; the first time the page field gets the focus the report is drawn into
-// the viewer. In the page field: Page Up / Page Down scroll by ten steps and at the top / bottom of
+// the viewer. "&PDF" writes the report to a PDF file the operator names. In the page field: Page Up / Page Down scroll by ten steps and at the top / bottom of
 // the page go to the previous / next page; Ctrl+Home / Ctrl+End first and last page; Home / End
 // top and bottom of the page; the arrows scroll one step; Enter or leaving goes to the page typed.
 class TF_Preview : public ui::TForm {
@@ -33,6 +33,7 @@ public:
     QHBoxLayout* ToolBarLayout;
     QToolButton* B_Sair;
     QToolButton* B_Imprime;
+    QToolButton* B_Pdf;
     QToolButton* B_Primeira;
     QToolButton* B_Anterior;
     QToolButton* B_Proxima;
@@ -55,6 +56,10 @@ public:
     QGraphicsView* Visor() const;
 
     void B_ImprimeClick();
+    // "&PDF": asks for the file (a save dialog through the dialog seam) and writes it.
+    void B_PdfClick();
+    // Writes the report to a PDF file with the preview's page set-up.
+    void ExportaPdf(const QString& arquivo);
     void cmbZoomChange(int indice);
 
 protected:
@@ -74,4 +79,5 @@ private:
     QPrinter* impressora_ = nullptr;
     ui::TRelatorio* relatorio_ = nullptr;
     bool gerar_ = false;
+    bool dimensionada_ = false;
 };
