@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>TCF_PesagemDesossaImpressao</name>
+    <message>
+        <source>Impressão Pesagens Desossa</source>
+        <translation>Deboning Weighings Printing</translation>
+    </message>
+    <message>
+        <source>Tipo de Impressão do Relatório</source>
+        <translation>Report Printing Type</translation>
+    </message>
+    <message>
+        <source>&amp;Analítico</source>
+        <translation>&amp;Analytic</translation>
+    </message>
+    <message>
+        <source>&amp;Sintético (Resumo)</source>
+        <translation>&amp;Synthetic (Summary)</translation>
+    </message>
+    <message>
+        <source>Fazer Quebra Pela Qualidade da Carcaça</source>
+        <translation>Break Down by Carcass Quality</translation>
+    </message>
+</context>
+<context>
     <name>TF_ConfiguraPortaSerial</name>
     <message>
         <source>Configuração da Porta Serial</source>
@@ -575,6 +598,13 @@
     </message>
 </context>
 <context>
+    <name>TF_PesagemDesossaImpressao</name>
+    <message>
+        <source>Ordem de Produção: %1    Data: %2</source>
+        <translation>Production Order: %1    Date: %2</translation>
+    </message>
+</context>
+<context>
     <name>TF_PesquisaGlobal5</name>
     <message>
         <source>Pesquisa </source>
@@ -682,6 +712,26 @@
     <message>
         <source>Tamanho Normal</source>
         <translation>Normal Size</translation>
+    </message>
+    <message>
+        <source>&amp;PDF</source>
+        <translation>&amp;PDF</translation>
+    </message>
+    <message>
+        <source>Exportar o relatório para um arquivo PDF</source>
+        <translation>Export the report to a PDF file</translation>
+    </message>
+    <message>
+        <source>Exportar para PDF</source>
+        <translation>Export to PDF</translation>
+    </message>
+    <message>
+        <source>Documentos PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Relatório gravado em %1</source>
+        <translation>Report saved to %1</translation>
     </message>
 </context>
 <context>

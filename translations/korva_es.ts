@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>TCF_PesagemDesossaImpressao</name>
+    <message>
+        <source>Impressão Pesagens Desossa</source>
+        <translation>Impresión Pesajes Deshuese</translation>
+    </message>
+    <message>
+        <source>Tipo de Impressão do Relatório</source>
+        <translation>Tipo de Impresión del Informe</translation>
+    </message>
+    <message>
+        <source>&amp;Analítico</source>
+        <translation>&amp;Analítico</translation>
+    </message>
+    <message>
+        <source>&amp;Sintético (Resumo)</source>
+        <translation>&amp;Sintético (Resumen)</translation>
+    </message>
+    <message>
+        <source>Fazer Quebra Pela Qualidade da Carcaça</source>
+        <translation>Separar por Calidad de la Canal</translation>
+    </message>
+</context>
+<context>
     <name>TF_ConfiguraPortaSerial</name>
     <message>
         <source>Configuração da Porta Serial</source>
@@ -575,6 +598,13 @@
     </message>
 </context>
 <context>
+    <name>TF_PesagemDesossaImpressao</name>
+    <message>
+        <source>Ordem de Produção: %1    Data: %2</source>
+        <translation>Orden de Producción: %1    Fecha: %2</translation>
+    </message>
+</context>
+<context>
     <name>TF_PesquisaGlobal5</name>
     <message>
         <source>Pesquisa </source>
@@ -682,6 +712,26 @@
     <message>
         <source>Tamanho Normal</source>
         <translation>Tamaño Normal</translation>
+    </message>
+    <message>
+        <source>&amp;PDF</source>
+        <translation>&amp;PDF</translation>
+    </message>
+    <message>
+        <source>Exportar o relatório para um arquivo PDF</source>
+        <translation>Exportar el informe a un archivo PDF</translation>
+    </message>
+    <message>
+        <source>Exportar para PDF</source>
+        <translation>Exportar a PDF</translation>
+    </message>
+    <message>
+        <source>Documentos PDF (*.pdf)</source>
+        <translation>Documentos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Relatório gravado em %1</source>
+        <translation>Informe grabado en %1</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "db/Sql.h"
 #include "db/Values.h"
 #include "db/Transaction.h"
+#include "report/U_PesagemDesossaImpressao.h"
 #include "session/SessionRoutines.h"
 #include "ui/Dialogs.h"
 #include "ui/U_LoginLiberacaoPesagemDesossa.h"
@@ -903,7 +904,8 @@ void TF_PesagemDesossa::btnPararClick()
 
 void TF_PesagemDesossa::b_imprimeClick()
 {
-    // The weighing report of the chosen order opens here.
+    TF_PesagemDesossaImpressao::Executa(this, {CampoOrdem(QStringLiteral("CODIGO_EMPRESA")),
+                                               CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")), DataOrdem()});
 }
 
 void TF_PesagemDesossa::B_EncerraClick()

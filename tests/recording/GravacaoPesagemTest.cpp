@@ -120,7 +120,7 @@ TEST_F(GravacaoPesagem, MovementDateOfAScreenShownBeforeTheDayStarted)
 
 TEST_F(GravacaoPesagem, AnErrorInTheThirdPieceLeavesNothingBehind)
 {
-    scratch->adminExec("alter table korva_pec.pesagem_desossa add constraint teste_terceira check (numero <> 5)");
+    scratch->adminExec("alter table korva_pec.pesagem_desossa add constraint teste_terceira check (numero <> 5) not valid");
     EntradaGravacao e = manual(3, 10);
     const ResultadoGravacao r = GravaPesagem(e, *database);
     scratch->adminExec("alter table korva_pec.pesagem_desossa drop constraint teste_terceira");

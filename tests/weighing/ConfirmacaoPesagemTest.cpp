@@ -606,7 +606,7 @@ TEST_F(ConfirmacaoPesagem, ADatabaseErrorInTheThirdPieceLeavesNothingAndTheScree
     Dialogos d;
     TelaConfirmacao& t = manual();
     const QString antes = estoque();
-    sql(QStringLiteral("alter table korva_pec.pesagem_desossa add constraint teste_terceira check (numero <> 5)"));
+    sql(QStringLiteral("alter table korva_pec.pesagem_desossa add constraint teste_terceira check (numero <> 5) not valid"));
     sons.clear();
     t.B_Confirma->click();
     sql(QStringLiteral("alter table korva_pec.pesagem_desossa drop constraint teste_terceira"));

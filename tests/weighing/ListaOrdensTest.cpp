@@ -156,7 +156,7 @@ TEST_F(ListaOrdens, OnlyOrdersReleasedToTheStationWhileTerminalControlIsOn)
     EXPECT_TRUE(f.B_EncerrarOP->isHidden());
     EXPECT_EQ(g->cabecalho->bandas(), (QStringList{QString(), "Quantidade", QString()}));
     EXPECT_EQ(g->rodape->Texto(QStringLiteral("QUANTIDADE")), "6640");
-    EXPECT_EQ(g->rodape->Texto(QStringLiteral("PESADAS")), "0");
+    EXPECT_EQ(g->rodape->Texto(QStringLiteral("PESADAS")), "1261"); // the closed order 1004: 1,261.48 kg
     // the demo uses yield control without stop control: the button of a manual closing and the
     // stop panel stay hidden
     EXPECT_TRUE(f.B_Encerra->isHidden());

@@ -240,17 +240,20 @@ TEST_F(TelaPesagem, TheTotalsCountEachOrderOnceHoweverManyWeighingsItHas)
     struct Caso {
         const char* painel;
         TF_PesagemDesossaDetalhe::PainelTotal* p;
+        const char* quantidade;
         const char* registrado;
         const char* restante;
     };
     const Caso casos[] = {
-        {"O.P.", &t.totalOP, "22.00", "2,738.00"},      // 2400 kg and 20 pieces of 18 kg
-        {"Produto", &t.totalProduto, "22.00", "2,378.00"}, // order 1001's own 2400 kg
-        {"Dia", &t.totalDIA, "22.00", "7,658.00"},     // every planned table of the day: 7680 kg
+        {"O.P.", &t.totalOP, "0002", "22.00", "2,738.00"},      // 2400 kg and 20 pieces of 18 kg
+        {"Produto", &t.totalProduto, "0002", "22.00", "2,378.00"}, // order 1001's own 2400 kg
+        // every planned table of the day: 7680 kg; the day has also the 26 weighings (1,261.48 kg)
+        // of the closed order 1004
+        {"Dia", &t.totalDIA, "0028", "1,283.48", "6,396.52"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.painel);
-        EXPECT_EQ(c.p->qtdeRegistrada->text(), "0002");
+        EXPECT_EQ(c.p->qtdeRegistrada->text(), c.quantidade);
         EXPECT_EQ(c.p->pesoRegistrado->text(), c.registrado);
         EXPECT_EQ(c.p->pesoRestante->text(), c.restante);
     }
