@@ -151,6 +151,7 @@ Medida variasEstacoes(std::vector<std::unique_ptr<Estacao>>& todas, int segundos
     std::vector<std::thread> threads;
     for (size_t i = 0; i < todas.size(); ++i) {
         const auto deslocamento = std::chrono::milliseconds(alinhadas ? 0 : fase(sorteio));
+        todas[i]->db.releaseThread(); // each station's database goes to its thread
         threads.emplace_back([&, i, deslocamento]() {
             Estacao& s = *todas[i];
             Medida m;
@@ -171,6 +172,7 @@ Medida variasEstacoes(std::vector<std::unique_ptr<Estacao>>& todas, int segundos
                         m.primeiroErro = r.erro + r.parada.mensagem;
                 }
             }
+            s.db.releaseThread();
             std::lock_guard<std::mutex> g(trava);
             juntas.tempos.insert(juntas.tempos.end(), m.tempos.begin(), m.tempos.end());
             juntas.erros += m.erros;

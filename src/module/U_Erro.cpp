@@ -157,17 +157,14 @@ void TF_Erro::processaInconsistencias()
     // The list is released and emptied whatever happened above.
     try {
         // Both statements or none; inside a transaction of the screen they join it.
-        std::unique_ptr<db::Transaction> t;
-        if (!database.InTransaction())
-            t = std::make_unique<db::Transaction>(database);
+        db::UnitOfWork t(database);
         db::Query zera(database);
         zera.setSQL(Q_ZeraInconsistencia);
         zera.Open();
         db::Query apaga(database);
         apaga.setSQL(Q_ApagaInconsistencia);
         apaga.ExecSQL();
-        if (t)
-            t->commit();
+        t.commit();
     } catch (...) {
         if (!falha)
             falha = std::current_exception();

@@ -695,22 +695,13 @@ ResultadoGravacao GravaPesagem(const EntradaGravacao& e, db::Database& db)
     bool recusaCaixa = false;
     {
         // The owner of an active transaction commits it; this confirmation is bounded by a savepoint.
-        std::optional<db::Savepoint> savepoint;
-        std::optional<db::Transaction> transacao;
+        std::optional<db::UnitOfWork> trabalho;
         try {
-            if (db.InTransaction()) {
-                savepoint.emplace(db);
-            } else {
-                transacao.emplace(db);
-                r.abriuTransacao = true;
-            }
+            trabalho.emplace(db);
+            r.abriuTransacao = trabalho->ownsTransaction();
             parada = gravaPecas(e, db, r);
-            if (!parada) {
-                if (savepoint)
-                    savepoint->release();
-                else
-                    transacao->commit();
-            }
+            if (!parada)
+                trabalho->commit();
         } catch (const db::DbError& x) {
             falhou = true;
             if (x.sqlState() == kCaixaRecusada) {
@@ -723,13 +714,7 @@ ResultadoGravacao GravaPesagem(const EntradaGravacao& e, db::Database& db)
             falhou = true;
             erro = QString::fromUtf8(x.what());
         }
-        // leaving the scope undoes whatever was not committed or released
-        if ((parada || falhou) && transacao) {
-            try {
-                transacao->rollback();
-            } catch (...) {
-            }
-        }
+        // leaving the scope undoes whatever was not committed
     }
 
     if (recusaCaixa) {

@@ -570,29 +570,22 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     // transaction; this confirmation is then bounded by a savepoint, so that a failure undoes
     // this confirmation alone and the owner commits or rolls back the rest.
     db::Database& base = Q_OrdemProducao.database();
-    std::optional<db::Transaction> transacao;
-    std::optional<db::Savepoint> ponto;
-    if (base.InTransaction())
-        ponto.emplace(base);
-    else if (!lendo_gancheira && !lendo_pallet)
-        transacao.emplace(base);
+    std::optional<db::UnitOfWork> trabalho;
+    if (base.InTransaction() || (!lendo_gancheira && !lendo_pallet))
+        trabalho.emplace(base);
     const auto desfaz = [&] {
         try {
-            if (transacao)
-                transacao->rollback();
+            if (trabalho)
+                trabalho->rollback();
         } catch (...) {
             // the connection is gone: the server has rolled back already
         }
-        transacao.reset();
-        ponto.reset(); // back to the savepoint
+        trabalho.reset();
     };
     const auto efetiva = [&] {
-        if (transacao)
-            transacao->commit();
-        transacao.reset();
-        if (ponto)
-            ponto->release();
-        ponto.reset();
+        if (trabalho)
+            trabalho->commit();
+        trabalho.reset();
     };
     // the weighing cannot be confirmed twice meanwhile
     Nova_Pesagem = false;

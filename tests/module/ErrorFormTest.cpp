@@ -43,9 +43,10 @@ TEST_F(ErrorForm, ShowsTheServersTranslationAndCopiesBothTexts)
     EXPECT_EQ(script.classNames(), QStringList{"TF_Erro"});
     EXPECT_EQ(script.captions(), QStringList{"Mensagem"});
     EXPECT_EQ(script.texts(), QStringList{"division by zero"}); // the server's text for the operator
-    EXPECT_EQ(F_Erro->sMensagemTecnica, "ERROR:  division by zero");
+    // the technical message names the statement that raised it
+    EXPECT_EQ(F_Erro->sMensagemTecnica, "ERROR:  division by zero\nSTATEMENT:  SELECT 1/0 X");
     EXPECT_EQ(clipboard, "****** Mensagem Exibida ******\ndivision by zero\n\n"
-                         "****** Mensagem Técnica ******\nERROR:  division by zero");
+                         "****** Mensagem Técnica ******\nERROR:  division by zero\nSTATEMENT:  SELECT 1/0 X");
 }
 
 TEST_F(ErrorForm, WithoutTheServersTranslationTheRawTextIsShown)

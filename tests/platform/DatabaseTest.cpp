@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 using namespace db;
 
 class DatabaseLayer : public ::testing::Test {
@@ -332,4 +335,151 @@ TEST_F(DatabaseLayer, RecordsTakenStayAsTheyWereWhileTheQueryMovesOn)
     EXPECT_FALSE(r.value(-1, 0).isValid());
     q.Close();
     EXPECT_EQ(q.records().rows(), 0);
+}
+
+TEST_F(DatabaseLayer, UnitOfWorkOpensTheTransactionOrANumberedSavepoint)
+{
+    // alone: it is the transaction
+    {
+        UnitOfWork u(*database);
+        EXPECT_TRUE(u.ownsTransaction());
+        exec("insert into caixa (id) values (40)");
+        u.commit();
+    }
+    EXPECT_FALSE(database->InTransaction());
+    {
+        UnitOfWork u(*database);
+        exec("insert into caixa (id) values (41)");
+    } // not committed
+    EXPECT_FALSE(database->InTransaction());
+
+    // inside a transaction: each unit keeps or undoes its own work, nested ones too
+    {
+        Transaction t(*database);
+        {
+            UnitOfWork kept(*database);
+            EXPECT_FALSE(kept.ownsTransaction());
+            exec("insert into caixa (id) values (42)");
+            {
+                UnitOfWork inner(*database);
+                EXPECT_EQ(database->savepointDepth(), 2);
+                exec("insert into caixa (id) values (43)");
+                EXPECT_THROW(exec("insert into caixa (id) values (43)"), DbError); // spoils only the inner unit
+            }
+            EXPECT_FALSE(database->InFailedTransaction());
+            kept.commit();
+        }
+        {
+            UnitOfWork undone(*database);
+            exec("insert into caixa (id) values (44)");
+            undone.rollback();
+        }
+        EXPECT_EQ(database->savepointDepth(), 0);
+        EXPECT_TRUE(database->InTransaction());
+        t.commit();
+    }
+    EXPECT_EQ(one("select string_agg(id::text, ',' order by id) from caixa where id between 40 and 49"), "40,42");
+
+    // the owner's rollback undoes a unit kept inside it
+    {
+        Transaction t(*database);
+        UnitOfWork u(*database);
+        exec("insert into caixa (id) values (45)");
+        u.commit();
+        t.rollback();
+    }
+    EXPECT_EQ(one("select count(*) from caixa where id = 45"), "0");
+}
+
+TEST_F(DatabaseLayer, ADatabaseServesOnlyTheThreadThatOwnsIt)
+{
+    exec("select 1");
+    auto inOtherThread = [](auto fn) {
+        QString error;
+        std::thread t([&] {
+            try {
+                fn();
+            } catch (const DbError& e) {
+                error = e.message();
+            }
+        });
+        t.join();
+        return error;
+    };
+
+    // the screen's database, used from a worker: refused, and nothing was sent on it
+    const quint64 sent = database->statementCount();
+    const QString refused = inOtherThread([this] {
+        Query q(*database);
+        q.setSQL("select 1");
+        q.Open();
+    });
+    EXPECT_TRUE(refused.contains("O banco de dados Data_Base pertence a outra thread")) << refused.toStdString();
+    EXPECT_EQ(database->statementCount(), sent);
+    EXPECT_TRUE(inOtherThread([this] { database->StartTransaction(); }).contains("pertence a outra thread"));
+    EXPECT_FALSE(database->InTransaction());
+
+    // by name, a worker finds only its own databases: the default name never hands it the screen's
+    const QString byName = inOtherThread([] { Query q; });
+    EXPECT_TRUE(byName.contains("O banco de dados Data_Base pertence a outra thread")) << byName.toStdString();
+    const QString unknown = inOtherThread([] { Database::byName("Nenhum"); });
+    EXPECT_TRUE(unknown.contains("Banco de dados Nenhum não encontrado")) << unknown.toStdString();
+
+    // a worker opens its own "Data_Base" with the same settings and works on it
+    QString user;
+    const QString own = inOtherThread([this, &user] {
+        Database mine(kDataBase);
+        mine.openLike(*database);
+        Query q; // the worker's own, by the default name
+        q.setSQL("select session_user u");
+        q.Open();
+        user = q.FieldByName("U").AsString();
+    });
+    EXPECT_TRUE(own.isEmpty()) << own.toStdString();
+    EXPECT_EQ(user, "OPERADOR");
+    EXPECT_EQ(&Database::byName(kDataBase), database.get());
+
+    // given up by its owner, the database goes to the next thread that uses it
+    database->releaseThread();
+    EXPECT_TRUE(inOtherThread([this] { database->executeScript("select 1"); }).isEmpty());
+    EXPECT_THROW(exec("select 1"), DbError);
+}
+
+TEST_F(DatabaseLayer, ErrorsNameTheStatementThatRaisedThem)
+{
+    static const Sql fixed{"teste.CaixaPorId", {"select id from caixa where id = :id::int"}};
+    struct Case {
+        const char* what;
+        std::function<void(Query&)> run;
+        QString statement;
+    };
+    const std::vector<Case> cases{
+        {"fixed statement, server error", [](Query& q) { q.setSQL(fixed); q.ParamByName("id").setString("x"); q.Open(); },
+         "teste.CaixaPorId"},
+        {"fixed statement edited, layer error",
+         [](Query& q) { q.setSQL(fixed); q.SQL().append(" and true"); q.ParamByName("nada"); }, "teste.CaixaPorId"},
+        {"program tag", [](Query& q) { q.setSQL("SELECT /*PRG #5107*/ 1/0"); q.Open(); }, "PRG #5107"},
+        {"beginning of the text", [](Query& q) { q.setSQL("\n  select   nada\n from caixa"); q.Open(); },
+         "select nada"},
+        {"field of the result", [](Query& q) { q.setSQL(fixed); q.ParamByName("id").setInteger(1); q.Open(); q.FieldByName("peso"); },
+         "teste.CaixaPorId"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Query q(*database);
+        try {
+            c.run(q);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.statement(), c.statement);
+            EXPECT_TRUE(e.message().endsWith("\nSTATEMENT:  " + c.statement)) << e.what();
+            // the operator's text leaves it out
+            Query t(*database);
+            t.setSQL("select pkg_erro.mensagem_erro(:texto) m");
+            t.ParamByName("texto").setString(e.message());
+            t.Open();
+            EXPECT_FALSE(t.FieldByName("M").AsString().contains("STATEMENT")) << t.FieldByName("M").AsString().toStdString();
+            EXPECT_FALSE(t.FieldByName("M").AsString().isEmpty());
+        }
+    }
 }

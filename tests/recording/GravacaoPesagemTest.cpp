@@ -486,7 +486,13 @@ TEST_F(GravacaoPesagem, TwoStationsOnTheSameOrderAndBox)
         EXPECT_EQ(ra.pecas.at(0).numero, 3);
 
         // Station B confirms at the same moment: it waits for A.
-        auto fb = std::async(std::launch::async, [&b, &eb]() { return GravaPesagem(eb, b.db); });
+        // (its database goes to the thread that confirms, and comes back when it is done)
+        b.db.releaseThread();
+        auto fb = std::async(std::launch::async, [&b, &eb]() {
+            const ResultadoGravacao r = GravaPesagem(eb, b.db);
+            b.db.releaseThread();
+            return r;
+        });
         ASSERT_TRUE(esperaBloqueio());
         EXPECT_EQ(fb.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
         ta.commit();

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 #include <charconv>
 
@@ -13,11 +14,6 @@ namespace db {
 namespace {
 
 QMutex registryMutex;
-QHash<QString, Database*>& registry()
-{
-    static QHash<QString, Database*> r;
-    return r;
-}
 
 constexpr unsigned kOidBool = 16;
 constexpr unsigned kOidBytea = 17;
@@ -135,48 +131,113 @@ qint64 Result::rowsAffected() const
 
 // ---- Database ----
 
-Database::Database(const QString& name) : name_(name)
+namespace {
+
+// The databases of every thread; a name is unique among one thread's databases.
+QHash<QString, QList<Database*>>& registry()
+{
+    static QHash<QString, QList<Database*>> r;
+    return r;
+}
+
+} // namespace
+
+Database::Database(const QString& name) : name_(name), owner_(std::this_thread::get_id())
 {
     QMutexLocker lock(&registryMutex);
-    const QString key = name.toUpper();
-    if (registry().contains(key))
-        throw DbError(QStringLiteral("Já existe um banco de dados com o nome %1").arg(name));
-    registry().insert(key, this);
+    QList<Database*>& same = registry()[name.toUpper()];
+    for (Database* d : same) {
+        if (d->owner_.load() == owner_.load())
+            throw DbError(QStringLiteral("Já existe um banco de dados com o nome %1").arg(name));
+    }
+    same.append(this);
 }
 
 Database::~Database()
 {
     close();
     QMutexLocker lock(&registryMutex);
-    registry().remove(name_.toUpper());
+    auto it = registry().find(name_.toUpper());
+    if (it != registry().end()) {
+        it->removeAll(this);
+        if (it->isEmpty())
+            registry().erase(it);
+    }
 }
 
 Database* Database::find(const QString& name)
 {
     QMutexLocker lock(&registryMutex);
-    return registry().value(name.toUpper(), nullptr);
+    const auto me = std::this_thread::get_id();
+    for (Database* d : registry().value(name.toUpper())) {
+        if (d->owner_.load() == me)
+            return d;
+    }
+    return nullptr;
 }
 
 Database& Database::byName(const QString& name)
 {
     Database* db = find(name);
-    if (!db)
-        throw DbError(QStringLiteral("Banco de dados %1 não encontrado").arg(name));
-    return *db;
+    if (db)
+        return *db;
+    {
+        QMutexLocker lock(&registryMutex);
+        if (registry().contains(name.toUpper()))
+            throw DbError(QStringLiteral("O banco de dados %1 pertence a outra thread: uma thread de trabalho "
+                                         "abre o seu próprio banco de dados (Database::openLike)")
+                              .arg(name));
+    }
+    throw DbError(QStringLiteral("Banco de dados %1 não encontrado").arg(name));
+}
+
+void Database::releaseThread()
+{
+    checkThread();
+    if (InTransaction())
+        throw DbError(QStringLiteral("O banco de dados %1 não pode mudar de thread com uma transação ativa").arg(name_));
+    owner_.store(std::thread::id());
+}
+
+bool Database::ownedByCurrentThread() const { return owner_.load() == std::this_thread::get_id(); }
+
+void Database::checkThread()
+{
+    const auto me = std::this_thread::get_id();
+    std::thread::id owner = owner_.load();
+    if (owner == me)
+        return;
+    if (owner == std::thread::id()) {
+        // a released database: the first thread that uses it takes it, unless that thread has a
+        // database of the same name already
+        QMutexLocker lock(&registryMutex);
+        for (Database* d : registry().value(name_.toUpper())) {
+            if (d != this && d->owner_.load() == me)
+                throw DbError(QStringLiteral("Já existe um banco de dados com o nome %1 nesta thread").arg(name_));
+        }
+        if (owner_.compare_exchange_strong(owner, me))
+            return;
+    }
+    throw DbError(QStringLiteral("O banco de dados %1 pertence a outra thread e não pode ser usado nesta: "
+                                 "cada thread abre o seu próprio banco de dados (Database::openLike)")
+                      .arg(name_));
 }
 
 void Database::attachHandle(PGconn* conn)
 {
+    checkThread();
     if (owned_)
         close();
     conn_ = conn;
     owned_ = false;
+    savepointDepth_ = 0;
 }
 
 void Database::setConnectionString(const QString& conninfo) { conninfo_ = conninfo; }
 
 void Database::open()
 {
+    checkThread();
     close();
     PGconn* c = PQconnectdb(conninfo_.toUtf8().constData());
     if (PQstatus(c) != CONNECTION_OK) {
@@ -221,16 +282,20 @@ void Database::openLike(const Database& other)
 
 void Database::close()
 {
+    // Closing is allowed from any thread (a database may go with the object that held it), but
+    // never while its owner is using it.
     if (conn_ && owned_)
         PQfinish(conn_);
     conn_ = nullptr;
     owned_ = false;
+    savepointDepth_ = 0;
 }
 
 bool Database::connected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
 
 PGconn* Database::ensureConnected()
 {
+    checkThread();
     if (!conn_)
         open();
     return conn_;
@@ -266,7 +331,7 @@ void Database::checkCommand(const char* sql)
     PGresult* r = PQexec(c, sql);
     const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!ok) {
-        DbError e = errorFromResult(r, c);
+        DbError e = errorFromResult(r, c).naming(QString::fromLatin1(sql));
         if (r)
             PQclear(r);
         throw e;
@@ -276,32 +341,78 @@ void Database::checkCommand(const char* sql)
 
 void Database::StartTransaction()
 {
+    checkThread();
     if (InTransaction())
         throw DbError(QStringLiteral("Já existe uma transação ativa no banco de dados %1").arg(name_));
     checkCommand("BEGIN");
+    savepointDepth_ = 0;
 }
 
 void Database::Commit()
 {
+    checkThread();
     if (!InTransaction())
         throw DbError(QStringLiteral("Não há transação ativa no banco de dados %1").arg(name_));
     const bool failed = InFailedTransaction();
+    savepointDepth_ = 0;
     checkCommand("COMMIT");
     // The server answers a COMMIT of a failed transaction by rolling it back.
     if (failed)
-        throw DbError(QStringLiteral("A transação foi desfeita: um comando dela falhou"));
+        throw DbError(QStringLiteral("A transação foi desfeita: um comando dela falhou"), {}, {}, {},
+                      QStringLiteral("COMMIT"));
 }
 
 void Database::Rollback()
 {
+    checkThread();
+    savepointDepth_ = 0;
     if (!InTransaction())
         return;
     checkCommand("ROLLBACK");
 }
 
-std::shared_ptr<Result> Database::execute(const QString& pgSql, const std::vector<BoundValue>& values)
+namespace {
+QByteArray savepointName(int number) { return "korva_sp_" + QByteArray::number(number); }
+} // namespace
+
+int Database::beginSavepoint()
 {
-    PGconn* c = ensureConnected();
+    checkThread();
+    if (!InTransaction())
+        throw DbError(QStringLiteral("Não há transação ativa no banco de dados %1").arg(name_));
+    const int number = savepointDepth_ + 1;
+    checkCommand("SAVEPOINT " + savepointName(number));
+    savepointDepth_ = number;
+    return number;
+}
+
+QByteArray Database::endSavepoint(int number)
+{
+    checkThread();
+    if (number != savepointDepth_)
+        throw DbError(QStringLiteral("O ponto de salvamento %1 não é o último aberto no banco de dados %2")
+                          .arg(number).arg(name_));
+    savepointDepth_ = number - 1;
+    return savepointName(number);
+}
+
+void Database::releaseSavepoint(int number) { checkCommand("RELEASE SAVEPOINT " + endSavepoint(number)); }
+
+void Database::rollbackToSavepoint(int number)
+{
+    const QByteArray name = endSavepoint(number);
+    checkCommand("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name);
+}
+
+std::shared_ptr<Result> Database::execute(const QString& pgSql, const std::vector<BoundValue>& values,
+                                          const QString& statementId)
+{
+    PGconn* c = nullptr;
+    try {
+        c = ensureConnected();
+    } catch (const DbError& e) {
+        throw e.naming(statementId.isEmpty() ? statementIdOf(pgSql) : statementId);
+    }
     const QByteArray sql = pgSql.toUtf8();
     const int n = int(values.size());
     std::vector<QByteArray> texts(n);
@@ -324,7 +435,7 @@ std::shared_ptr<Result> Database::execute(const QString& pgSql, const std::vecto
                                formats.data(), 0);
     const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        DbError e = errorFromResult(r, c);
+        DbError e = errorFromResult(r, c).naming(statementId.isEmpty() ? statementIdOf(pgSql) : statementId);
         if (r)
             PQclear(r);
         throw e;
@@ -332,19 +443,40 @@ std::shared_ptr<Result> Database::execute(const QString& pgSql, const std::vecto
     return std::make_shared<Result>(r);
 }
 
-void Database::executeScript(const QString& sql)
+void Database::executeScript(const QString& sql, const QString& statementId)
 {
-    PGconn* c = ensureConnected();
+    PGconn* c = nullptr;
+    try {
+        c = ensureConnected();
+    } catch (const DbError& e) {
+        throw e.naming(statementId.isEmpty() ? statementIdOf(sql) : statementId);
+    }
     ++statements_;
     PGresult* r = PQexec(c, sql.toUtf8().constData());
     const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) {
-        DbError e = errorFromResult(r, c);
+        DbError e = errorFromResult(r, c).naming(statementId.isEmpty() ? statementIdOf(sql) : statementId);
         if (r)
             PQclear(r);
         throw e;
     }
     PQclear(r);
+}
+
+QString statementIdOf(const QString& sql)
+{
+    static const QRegularExpression tag(QStringLiteral("/\\*\\s*(PRG\\s*#\\s*\\d+)\\s*\\*/"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = tag.match(sql);
+    if (m.hasMatch())
+        return m.captured(1);
+    for (const QString& line : sql.split(u'\n')) {
+        const QString t = line.simplified();
+        if (t.isEmpty())
+            continue;
+        return t.size() > 60 ? t.left(60) + QStringLiteral("...") : t;
+    }
+    return {};
 }
 
 } // namespace db

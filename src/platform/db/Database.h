@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -54,8 +56,11 @@ private:
 // a connection handed over by the host (not owned) or to one it opens itself from its connection
 // settings the first time a statement needs it.
 //
-// One database object serves one thread at a time; a worker thread opens its own database with
-// the same connection settings (openLike).
+// A database belongs to the thread that created it: a statement, a transaction or a connection
+// change from any other thread is refused with an error, and byName finds only the calling
+// thread's databases, so a worker can never be handed another thread's connection by a default
+// name. A worker thread creates and opens its own database with the same settings (openLike).
+// An owner may give its database up (releaseThread); the next thread that uses it takes it.
 class Database {
 public:
     explicit Database(const QString& name);
@@ -63,9 +68,14 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // The database registered under name (case-insensitive), or nullptr / an error.
+    // The calling thread's database registered under name (case-insensitive), or nullptr / an
+    // error (which says so when the name belongs to another thread's database).
     static Database* find(const QString& name);
     static Database& byName(const QString& name);
+
+    // Gives the database up (outside a transaction only): the next thread that uses it owns it.
+    void releaseThread();
+    bool ownedByCurrentThread() const;
 
     const QString& name() const { return name_; }
 
@@ -101,18 +111,33 @@ public:
     bool InTransaction() const;
     bool InFailedTransaction() const;
 
-    // One statement, positional parameters, one round trip.
-    std::shared_ptr<Result> execute(const QString& pgSql, const std::vector<BoundValue>& values);
+    // Numbered savepoints inside the open transaction, ended in the reverse order they were
+    // taken (UnitOfWork and Savepoint keep that order).
+    int beginSavepoint();
+    void releaseSavepoint(int number);
+    void rollbackToSavepoint(int number);
+    int savepointDepth() const { return savepointDepth_; }
+
+    // One statement, positional parameters, one round trip. statementId names the statement in
+    // the errors (a fixed statement's name or its program tag; taken from the text when empty).
+    std::shared_ptr<Result> execute(const QString& pgSql, const std::vector<BoundValue>& values,
+                                    const QString& statementId = {});
     // Statements without parameters, several allowed (scripts, set-up).
-    void executeScript(const QString& sql);
+    void executeScript(const QString& sql, const QString& statementId = {});
 
     // Statements sent since the database was created (benchmarks count round trips with it).
     quint64 statementCount() const { return statements_; }
 
 private:
     void checkCommand(const char* sql);
+    // The name of the savepoint ended now (the last one taken), or an error.
+    QByteArray endSavepoint(int number);
+    // Refuses a use from a thread that does not own the database (taking it when released).
+    void checkThread();
 
     QString name_;
+    std::atomic<std::thread::id> owner_;
+    int savepointDepth_ = 0;
     QString conninfo_;
     PGconn* conn_ = nullptr;
     bool owned_ = false;
@@ -120,6 +145,10 @@ private:
     QStringList params_;
     quint64 statements_ = 0;
 };
+
+// What names a statement in an error: its program tag comment ("/*PRG #5107*/") when it has one,
+// else the beginning of its first line.
+QString statementIdOf(const QString& sql);
 
 // A number as the server reads it: "." for decimals, no grouping, the shortest exact form.
 QString numberText(double v);

@@ -76,9 +76,9 @@ QString reportedName(const QString& serverName)
     return serverName == serverName.toLower() ? serverName.toUpper() : serverName;
 }
 
-[[noreturn]] void conversionError(const QString& text, const QString& what)
+QString conversionMessage(const QString& text, const QString& what)
 {
-    throw DbError(QStringLiteral("'%1' não é um valor %2 válido").arg(text, what));
+    return QStringLiteral("'%1' não é um valor %2 válido").arg(text, what);
 }
 
 } // namespace
@@ -226,7 +226,7 @@ qint64 Field::AsInteger() const
         bool ok = false;
         const qint64 n = s.toLongLong(&ok);
         if (!ok)
-            conversionError(s, QStringLiteral("inteiro"));
+            q_->fail(conversionMessage(s, QStringLiteral("inteiro")));
         return n;
     }
     }
@@ -249,7 +249,7 @@ double Field::AsFloat() const
         bool ok = false;
         const double d = s.toDouble(&ok);
         if (!ok)
-            conversionError(s, QStringLiteral("numérico"));
+            q_->fail(conversionMessage(s, QStringLiteral("numérico")));
         return d;
     }
     }
@@ -268,7 +268,7 @@ QDateTime Field::AsDateTime() const
         if (dt.isValid())
             return dt;
     }
-    conversionError(s, QStringLiteral("de data"));
+    q_->fail(conversionMessage(s, QStringLiteral("de data")));
 }
 
 QByteArray Field::AsBytes() const
@@ -297,7 +297,7 @@ bool Field::AsBoolean() const
 void Field::SetValue(const QVariant& v)
 {
     if (q_->state_ != Query::State::Edit && q_->state_ != Query::State::Insert)
-        throw DbError(QStringLiteral("O registro não está em edição"));
+        q_->fail(QStringLiteral("O registro não está em edição"));
     q_->edits_.insert(col_, v);
 }
 
@@ -325,7 +325,21 @@ Query::~Query() = default;
 void Query::setSQL(const QString& text)
 {
     sql_ = text.split(u'\n');
+    sqlId_.clear();
 }
+
+void Query::setSQL(const Sql& statement)
+{
+    sql_ = statement.lines();
+    sqlId_ = QString::fromUtf8(statement.id());
+}
+
+QString Query::statementId() const
+{
+    return sqlId_.isEmpty() ? statementIdOf(sql_.join(u'\n')) : sqlId_;
+}
+
+void Query::fail(const QString& message) const { throw DbError(message, {}, {}, {}, statementId()); }
 
 void Query::prepare()
 {
@@ -363,7 +377,7 @@ Param& Query::ParamByName(const QString& name)
 {
     Param* p = FindParam(name);
     if (!p)
-        throw DbError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
+        fail(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
     return *p;
 }
 
@@ -392,14 +406,14 @@ void Query::Open()
 {
     Close();
     prepare();
-    loadResult(db_->execute(parsed_.text, boundValues()));
+    loadResult(db_->execute(parsed_.text, boundValues(), statementId()));
 }
 
 void Query::ExecSQL()
 {
     Close();
     prepare();
-    auto r = db_->execute(parsed_.text, boundValues());
+    auto r = db_->execute(parsed_.text, boundValues(), statementId());
     rowsAffected_ = r->rowsAffected();
 }
 
@@ -448,7 +462,7 @@ int Query::rows() const { return int(posted_.size()); }
 void Query::checkActive() const
 {
     if (state_ == State::Inactive)
-        throw DbError(QStringLiteral("Operação não permitida com a consulta fechada"));
+        fail(QStringLiteral("Operação não permitida com a consulta fechada"));
 }
 
 namespace {
@@ -601,7 +615,7 @@ Field& Query::FieldByName(const QString& name)
 {
     Field* f = FindField(name);
     if (!f)
-        throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(name));
+        fail(QStringLiteral("Campo '%1' não encontrado").arg(name));
     return *f;
 }
 
@@ -617,7 +631,7 @@ void Query::Edit()
 {
     checkActive();
     if (rows() == 0)
-        throw DbError(QStringLiteral("Não há registro para editar"));
+        fail(QStringLiteral("Não há registro para editar"));
     edits_.clear();
     state_ = State::Edit;
 }

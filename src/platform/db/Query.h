@@ -124,9 +124,13 @@ public:
     QStringList& SQL() { return sql_; }
     const QStringList& SQL() const { return sql_; }
     void setSQL(const QString& text);
-    void setSQL(const Sql& statement) { sql_ = statement.lines(); }
+    // A fixed statement; its name identifies the statement in errors, also after the text is edited.
+    void setSQL(const Sql& statement);
     void addSQL(const QString& line) { sql_.append(line); }
     QString text() const { return sql_.join(u'\n'); }
+    // What names the statement in errors: the fixed statement's name, else its program tag, else
+    // the beginning of its text.
+    QString statementId() const;
 
     Param& ParamByName(const QString& name);
     Param* FindParam(const QString& name);
@@ -168,6 +172,7 @@ public:
 
 private:
     friend class Field;
+    [[noreturn]] void fail(const QString& message) const;
     void prepare();
     std::vector<BoundValue> boundValues() const;
     void loadResult(std::shared_ptr<Result> r);
@@ -177,6 +182,7 @@ private:
 
     Database* db_;
     QStringList sql_;
+    QString sqlId_; // name of the fixed statement set, if any
     QString preparedFrom_;
     ParsedSql parsed_;
     bool parsedValid_ = false;
