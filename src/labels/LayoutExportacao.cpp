@@ -21,7 +21,18 @@ const db::Sql Q_Campos{"labels.LayoutExportacao.Q_Campos", {
 
 const QString kNls = QStringLiteral(", 'NLS_NUMERIC_CHARACTERS='',.''')");
 
-void vincula(db::Query& q, const QList<ParametroLayout>& parametros)
+} // namespace
+
+QString LiteralSql(const QString& texto)
+{
+    if (texto.isEmpty())
+        return QStringLiteral("NULL");
+    return u'\'' + QString(texto).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QString IdentificadorSql(const QString& nome) { return u'"' + QString(nome).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+void VinculaParametros(db::Query& q, const QList<ParametroLayout>& parametros)
 {
     for (const ParametroLayout& p : parametros) {
         db::Param* param = q.FindParam(p.nome);
@@ -48,27 +59,18 @@ void vincula(db::Query& q, const QList<ParametroLayout>& parametros)
     }
 }
 
-} // namespace
-
-QString LiteralSql(const QString& texto)
-{
-    if (texto.isEmpty())
-        return QStringLiteral("NULL");
-    return u'\'' + QString(texto).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
-QString IdentificadorSql(const QString& nome) { return u'"' + QString(nome).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
-
 void MontaSQLLayout(QString& tempSQL, const CampoLayout& campo, const QString& colunaServidor, TipoColuna tipoColuna)
 {
-    const QString alias = QStringLiteral(" AS X") + QString::number(campo.ordemRegistro);
-    const bool coluna = campo.tipo == u"V";
+    const QString alias = QStringLiteral(" AS X") + QString::number(campo.ordemRegistro)
+                          + (campo.unicode ? QStringLiteral("UNICODE") : QString());
+    const bool coluna = campo.tipo == u"V" || campo.unicode;
     const QString c = IdentificadorSql(colunaServidor.isEmpty() ? campo.conteudo : colunaServidor);
     const QString f = LiteralSql(campo.formato);
     bool temTamanho = false;
     const int w = campo.tamanho.toInt(&temTamanho);
     // a fixed-width record pads its values; a field without a width is written as it is
-    const bool fixo = campo.fixo == 1 && temTamanho && !campo.tamanho.isNull();
+    const bool apara = campo.eliminaEspacoVazio == 1;
+    const bool fixo = !apara && campo.fixo == 1 && temTamanho && !campo.tamanho.isNull();
     const QString largura = QString::number(w);
 
     QString e;
@@ -83,6 +85,8 @@ void MontaSQLLayout(QString& tempSQL, const CampoLayout& campo, const QString& c
                  : QStringLiteral("TO_CHAR(") + c + QStringLiteral(", ") + f + u')';
     else
         e = fixo ? QStringLiteral("RPAD(") + c + QStringLiteral(", ") + largura + u')' : c;
+    if (apara)
+        e = QStringLiteral("TRIM(") + e + u')';
 
     tempSQL += (tempSQL.isEmpty() ? QStringLiteral("SELECT ") : QStringLiteral("\n, ")) + e + alias;
 }
@@ -134,7 +138,7 @@ QStringList LinhasLayoutExportacao(db::Database& db, double idLayout, const QLis
                                 .toString();
     db::Query base(db);
     base.setSQL(sqlBase);
-    vincula(base, parametros);
+    VinculaParametros(base, parametros);
     base.Open(); // tells the types of the columns
 
     db::Query campos(db);
@@ -162,7 +166,7 @@ QStringList LinhasLayoutExportacao(db::Database& db, double idLayout, const QLis
 
     db::Query etiqueta(db);
     etiqueta.setSQL(ComandoLayout(tempSQL, sqlBase));
-    vincula(etiqueta, parametros);
+    VinculaParametros(etiqueta, parametros);
     etiqueta.Open();
     QStringList colunas;
     for (int i = 0; i < etiqueta.FieldCount(); ++i)

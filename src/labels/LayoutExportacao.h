@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Database.h"
+#include "db/Query.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,6 +24,10 @@ struct CampoLayout {
     QVariant tamanho;       // width of a fixed-width record (null: none)
     QString conteudo;       // the column's name, or the constant text
     int fixo = 0;           // FIXO of the record: 1 = fixed width (values padded to tamanho)
+    // The label thread's layouts also know these (the export layouts after a weighing do not):
+    int eliminaEspacoVazio = 0; // ELIMINA_ESPACO_VAZIO: 1 = the value trimmed, never padded
+    bool unicode = false;       // type "U": a column holding hexadecimal UTF-16 text; its alias
+                                // is "X" + the record's order + "UNICODE"
 };
 
 // How a column of the base SELECT is written, by its type there.
@@ -35,7 +40,8 @@ QString LiteralSql(const QString& texto);
 QString IdentificadorSql(const QString& nome);
 
 // Appends the expression of one field to tempSQL: "SELECT " before the first, a line break and
-// ", " before the others. For a column, `colunaServidor` is its name as the server spells it and
+// ", " before the others. A field trimmed by eliminaEspacoVazio is TRIM() of its unpadded
+// expression. For a column, `colunaServidor` is its name as the server spells it and
 // `tipoColuna` its type in the base SELECT.
 void MontaSQLLayout(QString& tempSQL, const CampoLayout& campo, const QString& colunaServidor = {},
                     TipoColuna tipoColuna = TipoColuna::Texto);
@@ -56,6 +62,9 @@ struct ParametroLayout {
     db::ParamType tipo = db::ParamType::String;
     QVariant valor; // null = NULL
 };
+
+// Gives each parameter the query declares its type and value (the others are left alone).
+void VinculaParametros(db::Query& q, const QList<ParametroLayout>& parametros);
 
 // Runs the export layout on db and returns its lines: the base SELECT (the layout's SQL), the
 // fields, the label command, opened with the same parameters. Errors of the database pass.
