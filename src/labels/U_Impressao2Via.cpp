@@ -263,7 +263,7 @@ void TF_Impressao2Via::abreEtiqueta()
         else if (f.isDateTime())
             texto = labels::TextoDoValor(f.AsDateTime(), labels::FormatoValores::DoProcesso());
         else
-            texto = f.AsString();
+            texto = f.AsString().trimmed();
         detalhes_[i].second->setText(texto);
     }
     edtMotivo->setFocus();

@@ -7,6 +7,7 @@
 #include "labels/U_Impressao2Via.h"
 
 #include "support/ImpressoraRede.h"
+#include "ui/Language.h"
 #include "ui/U_VerificaSenha.h"
 
 #include <QLineEdit>
@@ -222,4 +223,44 @@ TEST(MensagemSegundaVia, EscAnswersNo)
     m.btnOK->click();
     EXPECT_EQ(m.resultado, 1);
     korva::app::Sound::SetSink(nullptr);
+}
+
+// The second copy's form and message box on a real display (tests/labels/captura-segunda-via.sh):
+// the whole screen, with the form over the box of the demo plant and the message box over it.
+TEST_F(SegundaVia, CapturaDoFormulario)
+{
+    const QString arquivo = qEnvironmentVariable("KORVA_CAPTURA_TELA");
+    if (arquivo.isEmpty())
+        GTEST_SKIP() << "KORVA_CAPTURA_TELA names the picture";
+    TF_Impressao2Via f;
+    f.idLoteEntrada = 500002;
+    f.show();
+    f.edtMotivo->setText(QStringLiteral("2"));
+    f.ValidaMotivo();
+    QTest::qWait(500);
+    QString sozinho = arquivo;
+    ASSERT_TRUE(f.screen()->grabWindow(0).save(sozinho.replace(QStringLiteral(".png"), QStringLiteral("-form.png"))));
+    f.F_Mensagem->Panel1->setCaption(QStringLiteral("É obrigatório informar o motivo da 2ª Via da Etiqueta!"));
+    f.F_Mensagem->btnSim->hide();
+    f.F_Mensagem->btnNao->hide();
+    f.F_Mensagem->show();
+    QTest::qWait(800);
+    const QPixmap tela = f.screen()->grabWindow(0);
+    ASSERT_TRUE(tela.save(arquivo)) << arquivo.toStdString();
+    std::printf("captura: %s\n", qPrintable(arquivo));
+}
+
+TEST(SegundaViaIdioma, FormTextsFollowTheLanguage)
+{
+    db::Database banco(db::kDataBase);
+    TF_Impressao2Via f(nullptr, banco);
+    ui::AplicaIdioma(ui::Ingles);
+    EXPECT_EQ(f.windowTitle(), "Second Copy Printing ");
+    EXPECT_EQ(f.grpDetalhes->title(), "Label Details");
+    EXPECT_EQ(f.F_Mensagem->btnNao->text(), "&No");
+    ui::AplicaIdioma(ui::Espanhol);
+    EXPECT_EQ(f.windowTitle(), "Impresión Segunda Vía ");
+    EXPECT_EQ(f.lblMotivo->text(), "Motivo");
+    ui::AplicaIdioma(ui::Portugues);
+    EXPECT_EQ(f.windowTitle(), "Impressão Segunda Via ");
 }
