@@ -9,14 +9,19 @@
 //    call to the printer's acknowledgement of the last byte (p50, p95, max).
 // 3. The same label as a RAW job to a CUPS queue (EnviaImpressora to GENERIC): the submit, until
 //    the scheduler accepted the job (p50, p95, max).
+// 4. The label generation thread: from TGeraEtiquetaTesteira::CriarEtq for one label of layout 10
+//    (as the return screen asks for it, without a confirmation panel) to the loopback printer's
+//    acknowledgement of the last byte, the worker's own connection included (p50, p95, max); beside
+//    it the same layout printed with ImprimeLayout on the screen's connection.
 #include "labels/EtiquetaZPL.h"
 #include "labels/Impressao.h"
+#include "labels/U_GeraEtiquetaProducao.h"
 
 #include "support/EscalonadorCups.h"
 #include "support/ImpressoraRede.h"
 #include "support/ScratchDatabase.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -48,7 +53,7 @@ void relata(const char* nome, const std::vector<double>& v, double p)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(10, atoi(argv[1])) : 10000;
 
     testsupport::ScratchDatabase base(QStringLiteral("korva_demo"));
@@ -91,6 +96,39 @@ int main(int argc, char** argv)
         rede.push_back(ms(Relogio::now() - t0));
     }
     relata("label to a loopback network printer", rede, 95);
+
+    // the label thread, start to the printer's last byte
+    testsupport::ImpressoraRede linha;
+    labels::TEtiqueta etq;
+    etq.imprimeTesteira = true;
+    etq.qtdEtiquetas = 1;
+    etq.idLoteEntrada = 500001;
+    etq.numeroCaixa = QStringLiteral("00052001001");
+    etq.portaImpressora = linha.endereco();
+    etq.idLayoutImpressao = 10;
+    etq.idIdioma = 1;
+    etq.codigoEmpresa = 1;
+    std::vector<double> thread;
+    for (int i = 0; i < envios; ++i) {
+        const auto t0 = Relogio::now();
+        TGeraEtiquetaTesteira::CriarEtq(etq, false);
+        if (!linha.esperaConexoes(i + 1, 10000)) {
+            std::fprintf(stderr, "label %d did not reach the printer\n", i + 1);
+            return 1;
+        }
+        thread.push_back(ms(Relogio::now() - t0));
+        TGeraEtiquetaTesteira::EsperaTodas(10000);
+    }
+    relata("label thread: start to the printer's last byte", thread, 95);
+    std::vector<double> direto;
+    labels::TParametrosEtiquetaList lista;
+    lista.Add(QStringLiteral("ID_LOTE_ENTRADA"), 500001.0, labels::ftFloat);
+    for (int i = 0; i < envios; ++i) {
+        const auto t0 = Relogio::now();
+        lista.ImprimeLayout(banco, linha.endereco(), {}, {}, 10);
+        direto.push_back(ms(Relogio::now() - t0));
+    }
+    relata("same layout, ImprimeLayout on the screen's connection", direto, 95);
 
     testsupport::EscalonadorCups cups;
     testsupport::ImpressoraRede fila;

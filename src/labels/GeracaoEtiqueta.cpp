@@ -15,10 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QUuid>
 
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace labels {
 
@@ -201,15 +203,85 @@ ContextoEtiqueta CapturaContexto(db::Database& principal)
     return c;
 }
 
-void AbreConexao(db::Database& propria, const ContextoEtiqueta& contexto)
+namespace {
+
+void defineSessao(db::Database& banco, const ContextoEtiqueta& contexto)
 {
-    propria.setConnectionString(contexto.conexao);
-    propria.open();
-    db::Query q(propria);
+    db::Query q(banco);
     q.setSQL(Q_Sessao);
     q.ParamByName(QStringLiteral("papel")).setString(contexto.papel.isEmpty() ? QStringLiteral("none") : contexto.papel);
     q.ParamByName(QStringLiteral("empresa")).setValue(contexto.empresa);
     q.Open();
+}
+
+// Lets another thread use the database next (the data layer ties a database to its thread).
+template <class Banco>
+void liberaThread(Banco& banco)
+{
+    if constexpr (requires { banco.releaseThread(); })
+        banco.releaseThread();
+}
+
+struct Livres {
+    std::mutex mutex;
+    std::vector<std::pair<QString, std::unique_ptr<db::Database>>> conexoes; // settings, connection
+};
+Livres& livres()
+{
+    static Livres* l = new Livres; // kept to the end of the process
+    return *l;
+}
+
+} // namespace
+
+void AbreConexao(db::Database& propria, const ContextoEtiqueta& contexto)
+{
+    propria.setConnectionString(contexto.conexao + QStringLiteral(" application_name='korva etiquetas'"));
+    propria.open();
+    defineSessao(propria, contexto);
+}
+
+std::unique_ptr<db::Database> ConexoesEtiqueta::Pega(const ContextoEtiqueta& contexto)
+{
+    std::unique_ptr<db::Database> banco;
+    {
+        Livres& l = livres();
+        std::lock_guard<std::mutex> trava(l.mutex);
+        for (auto it = l.conexoes.begin(); it != l.conexoes.end(); ++it) {
+            if (it->first == contexto.conexao) {
+                banco = std::move(it->second);
+                l.conexoes.erase(it);
+                break;
+            }
+        }
+    }
+    if (banco) {
+        try {
+            defineSessao(*banco, contexto);
+            return banco;
+        } catch (const db::DbError& e) {
+            qInfo().noquote() << "Conexão das etiquetas aberta de novo:" << e.primary();
+            banco.reset();
+        }
+    }
+    banco = std::make_unique<db::Database>(QStringLiteral("Etiqueta_") + QUuid::createUuid().toString(QUuid::Id128));
+    AbreConexao(*banco, contexto);
+    return banco;
+}
+
+void ConexoesEtiqueta::Devolve(std::unique_ptr<db::Database> banco, const ContextoEtiqueta& contexto)
+{
+    if (!banco || !banco->connected() || banco->InTransaction())
+        return;
+    liberaThread(*banco);
+    std::unique_ptr<db::Database> velha;
+    Livres& l = livres();
+    std::lock_guard<std::mutex> trava(l.mutex);
+    l.conexoes.emplace(l.conexoes.begin(), contexto.conexao, std::move(banco));
+    if (l.conexoes.size() > 2) {
+        velha = std::move(l.conexoes.back().second); // the one unused longest is closed
+        l.conexoes.pop_back();
+    }
 }
 
 // ---- label lock ----

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // The work of the label generation thread, without widgets: for each label of a record the box
 // number, the second-copy bookkeeping, the printing of the primary and secondary layouts and the
@@ -45,8 +46,19 @@ struct ContextoEtiqueta {
 
 // Takes the context from the module's database (one statement on it). User-interface thread.
 ContextoEtiqueta CapturaContexto(db::Database& principal);
-// Opens the worker's database with the context's settings, role and company.
+// Opens the worker's database with the context's settings (named "korva etiquetas" on the
+// server), role and company.
 void AbreConexao(db::Database& propria, const ContextoEtiqueta& contexto);
+
+// The connections of the label runs. Opening one (a login with its password check) costs more than
+// printing a label, so a run takes a connection an earlier run left open when there is one with
+// the same settings (its role and company set again; a broken one is opened anew) and gives it
+// back when it ends. A connection serves one run at a time; at most two wait open.
+class ConexoesEtiqueta {
+public:
+    static std::unique_ptr<db::Database> Pega(const ContextoEtiqueta& contexto);
+    static void Devolve(std::unique_ptr<db::Database> banco, const ContextoEtiqueta& contexto);
+};
 
 // The module's label lock. Runs that print to ports take a turn when they are requested (on the
 // user-interface thread, in the order of the requests) and print in that order, one whole run

@@ -9,7 +9,6 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
-#include <QUuid>
 #include <QWidget>
 
 namespace {
@@ -109,14 +108,14 @@ void TGeraEtiquetaTesteira::run()
 {
     labels::ResultadoEtiquetas resultado;
     try {
-        db::Database propria(QStringLiteral("Etiqueta_") + QUuid::createUuid().toString(QUuid::Id128));
-        labels::AbreConexao(propria, contexto_);
+        std::unique_ptr<db::Database> propria = labels::ConexoesEtiqueta::Pega(contexto_);
         if (vez_)
             labels::TravaEtiquetas::Espera(vez_);
-        labels::GeracaoEtiqueta geracao(propria, etiqueta, *this, contexto_);
+        labels::GeracaoEtiqueta geracao(*propria, etiqueta, *this, contexto_);
         geracao.Executa([this] { return isInterruptionRequested(); });
         resultado.caixas = geracao.caixas();
         resultado.motivosDesfeitos = geracao.motivosDesfeitos();
+        labels::ConexoesEtiqueta::Devolve(std::move(propria), contexto_);
     } catch (const db::DbError& e) {
         MensagemPadrao(e.primary(), 20, true);
     } catch (const std::exception& e) {

@@ -422,3 +422,25 @@ TEST_F(Geracao, ARunRequestedInsideATransactionPrintsWhatWasCommitted)
     ASSERT_TRUE(impressora.esperaConexoes(1));
     EXPECT_TRUE(impressora.conexoes().value(0).contains("^FD00099999001^FS"));
 }
+
+TEST_F(Geracao, TheWorkerWorksAsTheScreensSessionOnAConnectionOfItsOwn)
+{
+    auto imprime = [&] {
+        ImpressoraRede impressora;
+        TEtiqueta e = etiqueta(500001, QStringLiteral("00052001001"), impressora.endereco(), 95);
+        e.sqlFixaImpressao = QStringLiteral("SELECT current_user || '/' || pkg_korva.get_empresa() AS corrida,"
+                                            "       (pg_backend_pid() <> %1)::text AS caixa")
+                                 .arg(one("select pg_backend_pid()"));
+        roda(e);
+        return recebidas(impressora, 1);
+    };
+    // the role and the company the screen's session works with, on another connection
+    exec("set role korva_user; select pkg_korva.set_empresa(7)");
+    EXPECT_EQ(imprime(), QStringList{"korva_user/7:true"});
+    exec("reset role; select pkg_korva.set_empresa(1)");
+    EXPECT_EQ(imprime(), QStringList{"OPERADOR/1:true"});
+    // a connection kept from an earlier run that the server dropped is opened anew
+    scratch->adminExec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity"
+                                      " where application_name = 'korva etiquetas' and datname = current_database()"));
+    EXPECT_EQ(imprime(), QStringList{"OPERADOR/1:true"});
+}
