@@ -8,6 +8,7 @@
 
 #include "BaseDemo.h"
 #include "app/Sound.h"
+#include "support/ImpressoraRede.h"
 #include "ui/Dialogs.h"
 
 #include <QDir>
@@ -117,6 +118,16 @@ protected:
         if (terminou)
             *terminou = fim;
         return r;
+    }
+
+    // The labels a loopback printer received, one per connection (waiting for n of them).
+    static QStringList recebidas(testsupport::ImpressoraRede& impressora, int n)
+    {
+        impressora.esperaConexoes(n, 15000);
+        QStringList l;
+        for (const QByteArray& c : impressora.conexoes())
+            l << QString::fromUtf8(c).trimmed();
+        return l;
     }
 
     static inline QTemporaryDir* temporaria = nullptr;

@@ -25,16 +25,6 @@ namespace {
 
 using Geracao = GeracaoDemo;
 
-// The labels a loopback printer received, one per connection.
-QStringList recebidas(ImpressoraRede& impressora, int n)
-{
-    impressora.esperaConexoes(n, 15000);
-    QStringList l;
-    for (const QByteArray& c : impressora.conexoes())
-        l << QString::fromUtf8(c).trimmed();
-    return l;
-}
-
 // Answers every message with OK, recording what the worker was doing meanwhile.
 struct Respostas {
     ui::DialogScript script;
@@ -117,7 +107,7 @@ TEST(ArquivoEtiqueta, TrimmedAndUnicodeFieldExpressions)
 TEST_F(Geracao, PrintedLabelScansAsTheBoxTheDatabaseHolds)
 {
     ImpressoraRede impressora;
-    exec("update korva_ven.layout_exp set data_ultima_utilizacao = NULL where id_layout_exp = 10");
+    scratch->adminExec(QStringLiteral("update korva_ven.layout_exp set data_ultima_utilizacao = NULL where id_layout_exp = 10"));
     const ResultadoEtiquetas r = roda(etiqueta(500001, QStringLiteral("00052001001"), impressora.endereco(), 10));
     EXPECT_TRUE(r.retornoValidacaoTesteira);
     EXPECT_EQ(r.caixas, QStringList{"00052001001"});
@@ -406,7 +396,7 @@ TEST_F(Geracao, ARunRequestedInsideATransactionPrintsWhatWasCommitted)
 {
     ImpressoraRede impressora;
     database->StartTransaction();
-    exec("insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,"
+    comoDono("insert into korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,"
          "  data_producao, data_validade, tipo_movimento, especie_movimento, codigo_almoxarifado, id_linha_producao)"
          " select 600001, '00099999001', sequencial_produto, peso, quantidade, data_producao, data_validade,"
          "  tipo_movimento, especie_movimento, codigo_almoxarifado, id_linha_producao"

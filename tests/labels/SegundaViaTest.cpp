@@ -30,12 +30,13 @@ protected:
     QString marca(int id) { return one(QStringLiteral("select segunda_via from korva_pcp.lote_entrada where id_lote_entrada = %1").arg(id)); }
     QString copias()
     {
-        return one(QStringLiteral("select coalesce(string_agg(id_lote_entrada || '/' || id_motivo_segunda_via || '/' || estacao, ','), '-')"
-                                  "  from korva_pcp.segunda_via"));
+        // the logins write the copies' log and never read it
+        return doDono(QStringLiteral("select coalesce(string_agg(id_lote_entrada || '/' || id_motivo_segunda_via || '/' || estacao, ','), '-')"
+                                     "  from korva_pcp.segunda_via"));
     }
 };
 
-ui::DialogScript::Responder login(const QString& usuario, const QString& senha)
+ui::DialogScript::Responder entra(const QString& usuario, const QString& senha)
 {
     return [=](QDialog& d) {
         auto& f = dynamic_cast<TF_VerificaSenha&>(d);
@@ -66,7 +67,7 @@ TEST_F(SegundaVia, APermittedUserWithARegisteredReasonMarksTheBoxAndLogsOneCopy)
     ImpressoraRede impressora;
     ui::DialogScript script;
     QString serie;
-    script.answer(login(QStringLiteral("SUPERVISOR"), QStringLiteral("supervisor"))).answer([&](QDialog& d) {
+    script.answer(entra(QStringLiteral("SUPERVISOR"), QStringLiteral("supervisor"))).answer([&](QDialog& d) {
         auto& f = dynamic_cast<TF_Impressao2Via&>(d);
         serie = f.findChild<QLabel*>(QStringLiteral("lblNumeroSerie"))->text();
         QTest::keyClicks(f.edtMotivo, QStringLiteral("2"));
@@ -110,7 +111,7 @@ TEST_F(SegundaVia, WithoutPermissionOrWithoutReasonNothingIsPrintedOrWritten)
     for (const Caso& c : casos) {
         SCOPED_TRACE((c.usuario + u'/' + c.motivo).toStdString());
         ui::DialogScript script;
-        script.answer(login(c.usuario, c.senha));
+        script.answer(entra(c.usuario, c.senha));
         if (!c.motivo.isNull() || c.usuario == u"SUPERVISOR")
             script.answer(motivo(c.motivo));
         script.answer(ui::mrOk);
@@ -156,7 +157,7 @@ TEST_F(SegundaVia, ACopyThatDoesNotPrintLeavesTheBoxUnmarkedAndItsRowLogged)
         EXPECT_EQ(script.texts(), QStringList{c.mensagem});
         EXPECT_EQ(durante, "1");
         EXPECT_EQ(marca(500002), "0");
-        EXPECT_EQ(one("select count(*) from korva_pcp.segunda_via where id_lote_entrada = 500002 and id_motivo_segunda_via = 3"),
+        EXPECT_EQ(doDono(QStringLiteral("select count(*) from korva_pcp.segunda_via where id_lote_entrada = 500002 and id_motivo_segunda_via = 3")),
                   QString::number(++linhas));
     }
     EXPECT_FALSE(impressora.esperaBytes(1, 200));
@@ -194,7 +195,7 @@ TEST_F(SegundaVia, TheFormClosesOnlyWithARegisteredReasonForABoxInStock)
     EXPECT_EQ(script.classNames().mid(1), QStringList(3, QStringLiteral("TF_ImpressaoEtiquetasMensagem")));
 
     // a shipped box cannot get a second copy: the message, and the form closes unconfirmed
-    exec("update korva_pcp.lote_entrada set expedido = 1 where id_lote_entrada = 500002");
+    scratch->adminExec(QStringLiteral("update korva_pcp.lote_entrada set expedido = 1 where id_lote_entrada = 500002"));
     script.clear();
     script.answer(motivo(QStringLiteral("1"))).answer(ui::mrOk);
     {
@@ -263,4 +264,29 @@ TEST(SegundaViaIdioma, FormTextsFollowTheLanguage)
     EXPECT_EQ(f.lblMotivo->text(), "Motivo");
     ui::AplicaIdioma(ui::Portugues);
     EXPECT_EQ(f.windowTitle(), "Impressão Segunda Via ");
+}
+
+TEST_F(SegundaVia, TheCarcassTagsSlaughterRecordsAreMarkedPrintedThenCopied)
+{
+    ImpressoraRede impressora;
+    TEtiqueta e = etiqueta(500002, QStringLiteral("00052002001"), impressora.endereco(), 95);
+    e.setaImpressaoClassificacaoFinalRastreabilidade = true;
+    e.cracha = QStringLiteral("C0010003");
+    e.dataAbate = QDateTime::fromString(
+        one("select to_char(data_abate, 'YYYY-MM-DD\"T\"HH24:MI:SS') from korva_pec.registro_abate where id_registro_abate = 1000000000003"),
+        Qt::ISODate);
+    auto registros = [&] {
+        return one("select string_agg(right(cracha, 1) || ':' || coalesce(imprimiu, 0) || coalesce(segunda_via, 0)"
+                   "  || coalesce(usuario_segunda_via, '-'), ' ' order by cracha)"
+                   "  from korva_pec.registro_abate where cracha in ('C0010001', 'C0010004', 'C0020005')");
+    };
+    // the tag's lot of the day (the first four characters) is marked printed
+    roda(e);
+    EXPECT_EQ(registros(), "1:10- 4:10- 5:00-");
+    // a second copy of a printed one is marked copied by the session's user
+    e.seta2ViaImpressa = true;
+    e.idMotivoSegundaVia = 1;
+    roda(e);
+    EXPECT_EQ(registros(), "1:11OPERADOR 4:11OPERADOR 5:00-");
+    EXPECT_EQ(recebidas(impressora, 2).size(), 2);
 }
