@@ -108,12 +108,6 @@ struct FalhaLayout {
     QString texto;
 };
 
-bool ehTexto(unsigned oid)
-{
-    // text, varchar, bpchar, name, char, unknown
-    return oid == 25 || oid == 1043 || oid == 1042 || oid == 19 || oid == 18 || oid == 705;
-}
-
 QVariant data(const QDateTime& dt) { return dt.isValid() ? QVariant(dt) : QVariant(); }
 QVariant dataVariante(const QVariant& v)
 {
@@ -617,36 +611,12 @@ bool GeracaoEtiqueta::imprimeAntigo(double id, const QString& descricao, bool at
         campos.setSQL(Q_Campos);
         campos.ParamByName(QStringLiteral("id_layout_exp")).setFloat(id);
         campos.Open();
-        QString tempSQL;
-        for (campos.First(); !campos.Eof(); campos.Next()) {
-            CampoLayout c;
-            c.ordemRegistro = int(campos.FieldByName(QStringLiteral("ORDEM_REGISTRO")).AsInteger());
-            c.tipo = campos.FieldByName(QStringLiteral("TIPO")).AsString();
-            c.formato = campos.FieldByName(QStringLiteral("FORMATO")).AsString();
-            c.tamanho = campos.FieldByName(QStringLiteral("TAMANHO")).AsVariant();
-            c.conteudo = campos.FieldByName(QStringLiteral("CONTEUDO")).AsString();
-            c.fixo = int(campos.FieldByName(QStringLiteral("FIXO")).AsInteger());
-            c.eliminaEspacoVazio = int(campos.FieldByName(QStringLiteral("ELIMINA_ESPACO_VAZIO")).AsInteger());
-            c.unicode = c.tipo == u"U";
-            if (c.unicode)
-                impressaoDll_ = true;
-            if (c.tipo != u"V" && !c.unicode) {
-                MontaSQLLayout(tempSQL, c);
-                continue;
-            }
-            db::Field& f = dados.FieldByName(c.conteudo); // a column the data command lacks is an error
-            if (f.isNumeric())
-                MontaSQLLayout(tempSQL, c, f.ServerName(), TipoColuna::Numero);
-            else if (f.isDateTime())
-                MontaSQLLayout(tempSQL, c, f.ServerName(), TipoColuna::DataHora);
-            else if (ehTexto(f.typeOid()))
-                MontaSQLLayout(tempSQL, c, f.ServerName(), TipoColuna::Texto);
-            // a column of any other type gives no expression
-        }
+        const ExpressoesLayout expressoes = ExpressoesDosCampos(campos, dados, true);
+        impressaoDll_ = expressoes.unicode;
         dados.Close();
 
         db::Query etiqueta(banco_);
-        etiqueta.setSQL(ComandoLayout(tempSQL, sqlDados));
+        etiqueta.setSQL(ComandoLayout(expressoes.tempSQL, sqlDados));
         VinculaParametros(etiqueta, params);
         etiqueta.Open();
         if (etiqueta.IsEmpty()) {
@@ -661,15 +631,8 @@ bool GeracaoEtiqueta::imprimeAntigo(double id, const QString& descricao, bool at
             DesfazEtiqueta(QStringLiteral("02-") + texto);
         } else {
             QStringList colunas;
-            for (int i = 0; i < etiqueta.FieldCount(); ++i)
-                colunas << etiqueta.Fields(i).FieldName();
             QList<QStringList> linhas;
-            for (etiqueta.First(); !etiqueta.Eof(); etiqueta.Next()) {
-                QStringList valores;
-                for (int i = 0; i < etiqueta.FieldCount(); ++i)
-                    valores << TextoDoValor(etiqueta.Fields(i).AsVariant(), contexto_.formato);
-                linhas << valores;
-            }
+            LeLinhas(etiqueta, contexto_.formato, colunas, linhas);
             if (impressaoDll_) {
                 // direct mode: every value of every row, without separators, straight to the port
                 QString texto;

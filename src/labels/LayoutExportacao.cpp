@@ -131,6 +131,61 @@ QByteArray TextoDasLinhas(const QStringList& linhas)
     return b;
 }
 
+namespace {
+
+bool ehTexto(unsigned oid)
+{
+    // text, varchar, bpchar, name, char, unknown
+    return oid == 25 || oid == 1043 || oid == 1042 || oid == 19 || oid == 18 || oid == 705;
+}
+
+} // namespace
+
+ExpressoesLayout ExpressoesDosCampos(db::Query& campos, db::Query& base, bool tiposDaEtiqueta)
+{
+    ExpressoesLayout r;
+    db::Field* elimina = campos.FindField(QStringLiteral("ELIMINA_ESPACO_VAZIO"));
+    for (campos.First(); !campos.Eof(); campos.Next()) {
+        CampoLayout c;
+        c.ordemRegistro = int(campos.FieldByName(QStringLiteral("ORDEM_REGISTRO")).AsInteger());
+        c.tipo = campos.FieldByName(QStringLiteral("TIPO")).AsString();
+        c.formato = campos.FieldByName(QStringLiteral("FORMATO")).AsString();
+        c.tamanho = campos.FieldByName(QStringLiteral("TAMANHO")).AsVariant();
+        c.conteudo = campos.FieldByName(QStringLiteral("CONTEUDO")).AsString();
+        c.fixo = int(campos.FieldByName(QStringLiteral("FIXO")).AsInteger());
+        if (tiposDaEtiqueta) {
+            c.eliminaEspacoVazio = elimina ? int(elimina->AsInteger()) : 0;
+            c.unicode = c.tipo == u"U";
+            r.unicode = r.unicode || c.unicode;
+        }
+        if (c.tipo != u"V" && !c.unicode) {
+            MontaSQLLayout(r.tempSQL, c);
+            continue;
+        }
+        db::Field& f = base.FieldByName(c.conteudo); // a column the data command lacks is an error
+        if (f.isNumeric())
+            MontaSQLLayout(r.tempSQL, c, f.ServerName(), TipoColuna::Numero);
+        else if (f.isDateTime())
+            MontaSQLLayout(r.tempSQL, c, f.ServerName(), TipoColuna::DataHora);
+        else if (!tiposDaEtiqueta || ehTexto(f.typeOid()))
+            MontaSQLLayout(r.tempSQL, c, f.ServerName(), TipoColuna::Texto);
+        // the label thread's layouts give a column of any other type no expression
+    }
+    return r;
+}
+
+void LeLinhas(db::Query& etiqueta, const FormatoValores& formato, QStringList& colunas, QList<QStringList>& linhas)
+{
+    for (int i = 0; i < etiqueta.FieldCount(); ++i)
+        colunas << etiqueta.Fields(i).FieldName();
+    for (etiqueta.First(); !etiqueta.Eof(); etiqueta.Next()) {
+        QStringList valores;
+        for (int i = 0; i < etiqueta.FieldCount(); ++i)
+            valores << TextoDoValor(etiqueta.Fields(i).AsVariant(), formato);
+        linhas << valores;
+    }
+}
+
 QStringList LinhasLayoutExportacao(db::Database& db, double idLayout, const QList<ParametroLayout>& parametros)
 {
     const QString sqlBase = session::BuscaCampo(QStringLiteral("KORVA_VEN.LAYOUT_EXP"), QStringLiteral("SQL"),
@@ -145,23 +200,7 @@ QStringList LinhasLayoutExportacao(db::Database& db, double idLayout, const QLis
     campos.setSQL(Q_Campos);
     campos.ParamByName(QStringLiteral("id_layout_exp")).setFloat(idLayout);
     campos.Open();
-    QString tempSQL;
-    for (campos.First(); !campos.Eof(); campos.Next()) {
-        CampoLayout c;
-        c.ordemRegistro = int(campos.FieldByName(QStringLiteral("ORDEM_REGISTRO")).AsInteger());
-        c.tipo = campos.FieldByName(QStringLiteral("TIPO")).AsString();
-        c.formato = campos.FieldByName(QStringLiteral("FORMATO")).AsString();
-        c.tamanho = campos.FieldByName(QStringLiteral("TAMANHO")).AsVariant();
-        c.conteudo = campos.FieldByName(QStringLiteral("CONTEUDO")).AsString();
-        c.fixo = int(campos.FieldByName(QStringLiteral("FIXO")).AsInteger());
-        if (c.tipo != u"V") {
-            MontaSQLLayout(tempSQL, c);
-            continue;
-        }
-        db::Field& f = base.FieldByName(c.conteudo); // a column the base SELECT lacks is an error
-        const TipoColuna tipo = f.isNumeric() ? TipoColuna::Numero : f.isDateTime() ? TipoColuna::DataHora : TipoColuna::Texto;
-        MontaSQLLayout(tempSQL, c, f.ServerName(), tipo);
-    }
+    const QString tempSQL = ExpressoesDosCampos(campos, base, false).tempSQL;
     base.Close();
 
     db::Query etiqueta(db);
@@ -169,16 +208,8 @@ QStringList LinhasLayoutExportacao(db::Database& db, double idLayout, const QLis
     VinculaParametros(etiqueta, parametros);
     etiqueta.Open();
     QStringList colunas;
-    for (int i = 0; i < etiqueta.FieldCount(); ++i)
-        colunas << etiqueta.Fields(i).FieldName();
     QList<QStringList> linhas;
-    const FormatoValores formato;
-    for (etiqueta.First(); !etiqueta.Eof(); etiqueta.Next()) {
-        QStringList valores;
-        for (int i = 0; i < etiqueta.FieldCount(); ++i)
-            valores << TextoDoValor(etiqueta.Fields(i).AsVariant(), formato);
-        linhas << valores;
-    }
+    LeLinhas(etiqueta, FormatoValores(), colunas, linhas);
     return LinhasDoLayout(colunas, linhas);
 }
 

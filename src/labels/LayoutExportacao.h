@@ -66,6 +66,23 @@ struct ParametroLayout {
 // Gives each parameter the query declares its type and value (the others are left alone).
 void VinculaParametros(db::Query& q, const QList<ParametroLayout>& parametros);
 
+// The expressions of a layout's fields: `campos` holds the rows of a fields query (ORDEM_REGISTRO,
+// TIPO, FORMATO, TAMANHO, CONTEUDO, FIXO and, when it selects it, ELIMINA_ESPACO_VAZIO) and `base`
+// is the open data command, whose columns' types decide the expressions. A field naming a column
+// the data command lacks is an error. With `tiposDaEtiqueta` (the label thread's layouts) a field
+// of type "U" is a column of hexadecimal UTF-16 text and a column that is neither a number, a date
+// nor text gives no expression; the export layouts take "U" for a constant and any other column
+// for text.
+struct ExpressoesLayout {
+    QString tempSQL;
+    bool unicode = false; // a field of type "U" is among them
+};
+ExpressoesLayout ExpressoesDosCampos(db::Query& campos, db::Query& base, bool tiposDaEtiqueta);
+
+// The label command's rows read: the column names and each row's values as text.
+struct FormatoValores;
+void LeLinhas(db::Query& etiqueta, const FormatoValores& formato, QStringList& colunas, QList<QStringList>& linhas);
+
 // Runs the export layout on db and returns its lines: the base SELECT (the layout's SQL), the
 // fields, the label command, opened with the same parameters. Errors of the database pass.
 QStringList LinhasLayoutExportacao(db::Database& db, double idLayout, const QList<ParametroLayout>& parametros);
