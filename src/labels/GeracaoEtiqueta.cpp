@@ -374,10 +374,11 @@ void GeracaoEtiqueta::Executa(const std::function<bool()>& parar)
                     impresso = ImprimeEtiqueta(false);
                     if (impresso)
                         impresso = ImprimeEtiqueta(true);
-                } catch (const LayoutAusente&) {
-                    // the box must not stay marked with a copy that never printed
+                } catch (...) {
+                    // a missing layout or an error that ends the run: the box must not stay
+                    // marked with a copy that never printed
                     if (etq_.seta2ViaImpressa)
-                        segundaVia(0);
+                        desmarcaSegundaVia();
                     throw;
                 }
                 if (!impresso && etq_.seta2ViaImpressa)
@@ -398,6 +399,15 @@ void GeracaoEtiqueta::Executa(const std::function<bool()>& parar)
     } catch (const db::DbError& e) {
         etq_.retornoValidacaoTesteira = false;
         mensagem(e.primary(), 20, true);
+    }
+}
+
+void GeracaoEtiqueta::desmarcaSegundaVia()
+{
+    try {
+        segundaVia(0);
+    } catch (const db::DbError& e) {
+        qWarning().noquote() << "Segunda via da caixa" << etq_.numeroCaixa << "não desmarcada:" << e.primary();
     }
 }
 
@@ -598,27 +608,10 @@ bool GeracaoEtiqueta::imprimeAntigo(double id, const QString& descricao, bool at
         }
 
         const QString sqlDados = etq_.sqlFixaImpressao.trimmed().isEmpty() ? sqlLayout : etq_.sqlFixaImpressao;
-        db::Query dados(banco_);
-        dados.setSQL(sqlDados);
-        QStringList nomes;
-        for (int i = 0; i < dados.ParamCount(); ++i)
-            nomes << dados.Params(i).name();
-        const QList<ParametroLayout> params = parametros(nomes, false);
-        VinculaParametros(dados, params);
-        dados.Open(); // tells the types of the columns
-
-        db::Query campos(banco_);
-        campos.setSQL(Q_Campos);
-        campos.ParamByName(QStringLiteral("id_layout_exp")).setFloat(id);
-        campos.Open();
-        const ExpressoesLayout expressoes = ExpressoesDosCampos(campos, dados, true);
-        impressaoDll_ = expressoes.unicode;
-        dados.Close();
-
-        db::Query etiqueta(banco_);
-        etiqueta.setSQL(ComandoLayout(expressoes.tempSQL, sqlDados));
-        VinculaParametros(etiqueta, params);
-        etiqueta.Open();
+        const QList<ParametroLayout> params = parametros(parametrosDeclarados(banco_, sqlDados), false);
+        const std::unique_ptr<db::Query> comando =
+            AbreComandoLayout(banco_, Q_Campos, id, sqlDados, params, true, &impressaoDll_);
+        db::Query& etiqueta = *comando;
         if (etiqueta.IsEmpty()) {
             QString texto = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") + idTexto
                             + QStringLiteral(") ! Parametros: ");
@@ -645,7 +638,9 @@ bool GeracaoEtiqueta::imprimeAntigo(double id, const QString& descricao, bool at
                     EnviaImpressora(texto, etq_.portaImpressora);
                     impressoDireto = true;
                 } catch (const ErroEtiqueta& e) {
-                    qWarning().noquote() << "Etiqueta não enviada:" << e.mensagem();
+                    // not printed and nothing to undo; the operator is told, as for any label
+                    // that does not reach the printer
+                    mensagem(e.mensagem(), 20, true);
                 }
             } else {
                 // the print file is made only now, so that a label sent directly never needs one

@@ -117,6 +117,7 @@ private:
     QList<ParametroLayout> parametros(const QStringList& nomes, bool novoLayout);
     void mensagem(const QString& texto, int tamanhoFonte, bool som) { tela_.MensagemPadrao(texto, tamanhoFonte, som); }
     void segundaVia(int valor);
+    void desmarcaSegundaVia(); // a failure to undo the mark is logged, never raised
 
     db::Database& banco_;
     TEtiqueta& etq_;

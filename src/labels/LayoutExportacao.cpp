@@ -186,30 +186,40 @@ void LeLinhas(db::Query& etiqueta, const FormatoValores& formato, QStringList& c
     }
 }
 
+std::unique_ptr<db::Query> AbreComandoLayout(db::Database& db, const db::Sql& consultaCampos, double idLayout,
+                                             const QString& sqlDados, const QList<ParametroLayout>& parametros,
+                                             bool tiposDaEtiqueta, bool* unicode)
+{
+    db::Query dados(db);
+    dados.setSQL(sqlDados);
+    VinculaParametros(dados, parametros);
+    dados.Open(); // tells the types of the columns
+
+    db::Query campos(db);
+    campos.setSQL(consultaCampos);
+    campos.ParamByName(QStringLiteral("id_layout_exp")).setFloat(idLayout);
+    campos.Open();
+    const ExpressoesLayout expressoes = ExpressoesDosCampos(campos, dados, tiposDaEtiqueta);
+    dados.Close();
+    if (unicode)
+        *unicode = expressoes.unicode;
+
+    auto etiqueta = std::make_unique<db::Query>(db);
+    etiqueta->setSQL(ComandoLayout(expressoes.tempSQL, sqlDados));
+    VinculaParametros(*etiqueta, parametros);
+    etiqueta->Open();
+    return etiqueta;
+}
+
 QStringList LinhasLayoutExportacao(db::Database& db, double idLayout, const QList<ParametroLayout>& parametros)
 {
     const QString sqlBase = session::BuscaCampo(QStringLiteral("KORVA_VEN.LAYOUT_EXP"), QStringLiteral("SQL"),
                                                 QStringLiteral("ID_LAYOUT_EXP"), idLayout, {}, db)
                                 .toString();
-    db::Query base(db);
-    base.setSQL(sqlBase);
-    VinculaParametros(base, parametros);
-    base.Open(); // tells the types of the columns
-
-    db::Query campos(db);
-    campos.setSQL(Q_Campos);
-    campos.ParamByName(QStringLiteral("id_layout_exp")).setFloat(idLayout);
-    campos.Open();
-    const QString tempSQL = ExpressoesDosCampos(campos, base, false).tempSQL;
-    base.Close();
-
-    db::Query etiqueta(db);
-    etiqueta.setSQL(ComandoLayout(tempSQL, sqlBase));
-    VinculaParametros(etiqueta, parametros);
-    etiqueta.Open();
+    const std::unique_ptr<db::Query> etiqueta = AbreComandoLayout(db, Q_Campos, idLayout, sqlBase, parametros, false);
     QStringList colunas;
     QList<QStringList> linhas;
-    LeLinhas(etiqueta, FormatoValores(), colunas, linhas);
+    LeLinhas(*etiqueta, FormatoValores(), colunas, linhas);
     return LinhasDoLayout(colunas, linhas);
 }
 

@@ -2,12 +2,15 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/Sql.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <memory>
 
 // Export layouts printed after a weighing (KORVA_VEN.LAYOUT_EXP with its records and fields): a
 // stored base SELECT, and fields that say how each printed line is composed. From the fields a
@@ -82,6 +85,15 @@ ExpressoesLayout ExpressoesDosCampos(db::Query& campos, db::Query& base, bool ti
 // The label command's rows read: the column names and each row's values as text.
 struct FormatoValores;
 void LeLinhas(db::Query& etiqueta, const FormatoValores& formato, QStringList& colunas, QList<QStringList>& linhas);
+
+// The label command of a layout, open: the data command `sqlDados` opened with the parameters it
+// declares (its columns' types decide the expressions), the layout's fields read with `consultaCampos`
+// (parameter id_layout_exp), and their expressions over the data command run with the same
+// parameters. `unicode`, when given, tells whether a field of type "U" was among them. Errors of
+// the database pass.
+std::unique_ptr<db::Query> AbreComandoLayout(db::Database& db, const db::Sql& consultaCampos, double idLayout,
+                                             const QString& sqlDados, const QList<ParametroLayout>& parametros,
+                                             bool tiposDaEtiqueta, bool* unicode = nullptr);
 
 // Runs the export layout on db and returns its lines: the base SELECT (the layout's SQL), the
 // fields, the label command, opened with the same parameters. Errors of the database pass.

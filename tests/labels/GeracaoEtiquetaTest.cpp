@@ -211,6 +211,18 @@ TEST_F(Geracao, UFieldSendsTheLabelDirectlyWithoutAPrintFile)
     // the values of every column joined, the UNICODE column decoded, one line
     EXPECT_EQ(impressora.conexoes().value(0), QStringLiteral("^XA^FO20,20^FD00052001001^FS^FO20,60^FDACç^FS^XZ\r\n").toUtf8());
 
+    // a printer that cannot be opened: not printed, nothing to undo, and the operator is told
+    {
+        const QString semPorta = QStringLiteral("/nonexistent/korva/impressora");
+        Respostas m;
+        m.responde(1);
+        const ResultadoEtiquetas r = roda(etiqueta(500001, QStringLiteral("00052001001"), semPorta, 40));
+        EXPECT_FALSE(r.retornoValidacaoTesteira);
+        EXPECT_TRUE(r.motivosDesfeitos.isEmpty());
+        EXPECT_EQ(m.script.texts(), QStringList{QStringLiteral("Problemas ao abrir a porta ") + semPorta
+                                                + QStringLiteral(" da impressora !")});
+    }
+
     // a layout that needs its print file fails there
     Respostas m;
     m.responde(1);

@@ -132,6 +132,7 @@ TEST_F(SegundaVia, ACopyThatDoesNotPrintLeavesTheBoxUnmarkedAndItsRowLogged)
         QString porta;
         double layout;
         QString mensagem;
+        QString durante = QStringLiteral("1"); // the mark while the operator reads
     };
     ImpressoraRede impressora;
     const QList<Caso> casos = {
@@ -139,7 +140,21 @@ TEST_F(SegundaVia, ACopyThatDoesNotPrintLeavesTheBoxUnmarkedAndItsRowLogged)
         {semPorta, 20, QStringLiteral("Problemas ao abrir a porta ") + semPorta + QStringLiteral(" da impressora !")},
         // a layout that does not exist ends the run, and the box does not stay marked either
         {impressora.endereco(), 999, QStringLiteral("Verifique a existência do Layout Informado(999)!")},
+        // so does an error of the server that ends the run before the print file is printed (the
+        // layout's use cannot be stamped): the mark is undone before the message
+        {impressora.endereco(), 97, QStringLiteral("Carimbo do layout recusado"), QStringLiteral("0")},
     };
+    scratch->adminExec(QStringLiteral(R"(
+        INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql)
+          SELECT 97, descricao, ativo, novo_layout, sql FROM korva_ven.layout_exp WHERE id_layout_exp = 20;
+        INSERT INTO korva_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, fixo) VALUES (971, 97, 1, 0);
+        INSERT INTO korva_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, conteudo, nome)
+          VALUES (9711, 971, 1, 'C', '^XA^XZ', 'Vazia');
+        CREATE FUNCTION korva_ven.recusa_carimbo() RETURNS trigger LANGUAGE plpgsql AS
+          $$ BEGIN RAISE EXCEPTION 'Carimbo do layout recusado'; END $$;
+        CREATE TRIGGER recusa_carimbo BEFORE UPDATE ON korva_ven.layout_exp
+          FOR EACH ROW WHEN (old.id_layout_exp = 97) EXECUTE FUNCTION korva_ven.recusa_carimbo();
+    )"));
     int linhas = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.layout);
@@ -155,12 +170,15 @@ TEST_F(SegundaVia, ACopyThatDoesNotPrintLeavesTheBoxUnmarkedAndItsRowLogged)
         const ResultadoEtiquetas r = roda(e);
         EXPECT_FALSE(r.retornoValidacaoTesteira);
         EXPECT_EQ(script.texts(), QStringList{c.mensagem});
-        EXPECT_EQ(durante, "1");
+        EXPECT_EQ(durante, c.durante);
         EXPECT_EQ(marca(500002), "0");
         EXPECT_EQ(doDono(QStringLiteral("select count(*) from korva_pcp.segunda_via where id_lote_entrada = 500002 and id_motivo_segunda_via = 3")),
                   QString::number(++linhas));
     }
+    scratch->adminExec(QStringLiteral("DROP TRIGGER recusa_carimbo ON korva_ven.layout_exp;"
+                                      "DROP FUNCTION korva_ven.recusa_carimbo()"));
     EXPECT_FALSE(impressora.esperaBytes(1, 200));
+    EXPECT_EQ(arquivos(), QStringList());
 }
 
 TEST_F(SegundaVia, TheFormClosesOnlyWithARegisteredReasonForABoxInStock)
