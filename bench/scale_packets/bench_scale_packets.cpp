@@ -1,17 +1,18 @@
-// Scale packets through the station's reading path: the packet splitter (ComDataPacket) and the
-// generic parser (TBalanca), with the demo station's scale string "S 012.345kg" + CR.
+// Scale packets through the station's reading path: the scale's device session (SessaoBalanca:
+// the packet splitter, the generic parser, the time stamp, the liveness check and the hand-on of
+// the newest reading), with the demo station's scale string "S 012.345kg" + CR.
 //
-// 1. Throughput on one core: a long stream cut into reads of 1 to 64 bytes, fed to the splitter;
+// 1. Throughput on one core: a long stream cut into reads of 1 to 64 bytes, fed to the session;
 //    packets per second, CPU time per packet and the share of one core that 100 packets per
 //    second would take.
 // 2. Sustained rate on a pseudo-terminal: a writer thread sends packets at the given rate (each
-//    in two writes); the main thread reads them as the weighing screen does (QSerialPort,
-//    readyRead, splitter, parser). Reports the main thread's CPU share and the latency from the
-//    write of each packet's last byte to its parsed weight.
+//    in two writes); the main thread reads them as the weighing screen does (the session on a
+//    QSerialPort, its reading handed on once per turn of the event loop). Reports the main
+//    thread's CPU share and the latency from the write of each packet's last byte to the reading
+//    the screen receives.
 //
 // bench_scale_packets [--pacotes N] [--taxa HZ] [--segundos S]
-#include "devices/ComDataPacket.h"
-#include "devices/RotinaBalanca.h"
+#include "devices/SessaoBalanca.h"
 
 #include <QCoreApplication>
 #include <QSerialPort>
@@ -58,14 +59,23 @@ QByteArray pacote(long i)
     return QByteArray(buf);
 }
 
-void configura(TBalanca& b)
+// The demo station's generic scale: "S 012.345kg" + CR.
+TParametrizacaoPeriferico estacao()
 {
-    b.PosicaoCaracterEstabilizacao = 1;
-    b.CaracterPesoEstavel = QStringLiteral("S");
-    b.PosicaoInicioPeso = 3;
-    b.TamanhoPeso = 7;
-    b.CasasDecimaisPeso = 3;
-    b.UtilizaEstabilizacaoBalanca = 1;
+    TParametrizacaoPeriferico r;
+    r.Parametrizado = true;
+    r.TipoRotinaBalanca = QStringLiteral("G");
+    r.CaracterFim = 13;
+    r.PosicoesInicioEstab = 1;
+    r.CaracterEstab = QStringLiteral("S");
+    r.PosicoesInicioPeso = 3;
+    r.TamanhoString = 7;
+    r.NumeroDecimais = 3;
+    r.UtilizaEstabilizacaoBalanca = 1;
+    r.BitsSegundos = 9600;
+    r.BitsDados = 8;
+    r.BitsParada = 1;
+    return r;
 }
 
 void vazao(long n)
@@ -82,15 +92,12 @@ void vazao(long n)
         feito += k;
     }
 
-    ComDataPacket splitter;
-    splitter.setStopString(QStringLiteral("\r"));
-    TBalanca balanca;
-    configura(balanca);
+    SessaoBalanca sessao;
+    sessao.configura(estacao());
     long lidos = 0;
     double soma = 0;
-    QObject::connect(&splitter, &ComDataPacket::packet, [&](const QString& p) {
-        balanca.processarString(p);
-        soma += balanca.Peso();
+    QObject::connect(&sessao, &SessaoBalanca::pacote, [&](const LeituraBalanca& l) {
+        soma += l.peso;
         ++lidos;
     });
 
@@ -98,7 +105,7 @@ void vazao(long n)
     const double t0 = agora();
     qsizetype pos = 0;
     for (const int k : leituras) {
-        splitter.alimenta(fluxo.mid(pos, k));
+        sessao.alimenta(fluxo.mid(pos, k));
         pos += k;
     }
     const double cpu = cpuDaThread() - c0;
@@ -124,27 +131,22 @@ int sustentado(int argc, char** argv, double taxa, double segundos)
     cfmakeraw(&t);
     tcsetattr(mestre, TCSANOW, &t);
 
-    QSerialPort porta;
-    porta.setPortName(QString::fromLocal8Bit(ptsname(mestre)));
-    porta.setBaudRate(9600);
-    if (!porta.open(QIODevice::ReadWrite)) {
-        std::fprintf(stderr, "porta: %s\n", qPrintable(porta.errorString()));
+    SessaoBalanca sessao;
+    TParametrizacaoPeriferico r = estacao();
+    r.PortaComunicacao = QString::fromLocal8Bit(ptsname(mestre));
+    QSerialPort* porta = sessao.portaSerial(r.PortaComunicacao);
+    if (!sessao.abreSerial(porta, r)) {
+        std::fprintf(stderr, "porta: %s\n", qPrintable(porta->errorString()));
         return 1;
     }
-    ComDataPacket splitter;
-    splitter.setStopString(QStringLiteral("\r"));
-    splitter.setComPort(&porta);
-    TBalanca balanca;
-    configura(balanca);
 
     const long total = long(taxa * segundos);
     std::vector<std::atomic<double>> enviado(size_t(total + 1));
     std::vector<double> latencias;
     latencias.reserve(size_t(total));
-    QObject::connect(&splitter, &ComDataPacket::packet, [&](const QString& p) {
-        balanca.processarString(p);
+    QObject::connect(&sessao, &SessaoBalanca::leitura, [&](const LeituraBalanca& l) {
         const double t1 = agora();
-        const long i = std::lround(balanca.Peso() * 1000.0);
+        const long i = std::lround(l.peso * 1000.0);
         if (i >= 1 && i <= total) {
             const double t0 = enviado[size_t(i)].load();
             if (t0 > 0)

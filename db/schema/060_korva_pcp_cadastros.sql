@@ -159,6 +159,11 @@ CREATE TABLE korva_pcp.parametro_balanca (
   utiliza_estabilizacao_balanca   numeric(1),
   variacao_verificacao_peso       numeric(10,3),
   utiliza_estabilizacao_balancao  numeric(1),
+  -- ms without a packet after which the scale has no signal (NULL: 1000; 0: no check, for a
+  -- scale that sends only on change); also per item
+  tempo_sem_sinal                 numeric(6)    CONSTRAINT parametro_balanca_tempo_sem_sinal_ck CHECK (tempo_sem_sinal >= 0),
+  -- kg: the largest weight typed by hand and the limit of a tare (NULL: 1000)
+  peso_maximo_manual              numeric(10,3) CONSTRAINT parametro_balanca_peso_maximo_manual_ck CHECK (peso_maximo_manual > 0),
   -- barcode reader
   porta_leitor                    varchar(100),
   tipo_leitor                     varchar(1),   -- 'S' serial, 'L' keyboard wedge
@@ -265,7 +270,8 @@ CREATE TABLE korva_pcp.parametro_balanca_item (
   sleep                          numeric(6),
   tamanho_string                 numeric(3),
   utiliza_estabilizacao_balanca  numeric(1),
-  variacao_verificacao_peso      numeric(10,3)
+  variacao_verificacao_peso      numeric(10,3),
+  tempo_sem_sinal                numeric(6)    CONSTRAINT parametro_balanca_item_tempo_sem_sinal_ck CHECK (tempo_sem_sinal >= 0)
 );
 CREATE INDEX parametro_balanca_item_estacao ON korva_pcp.parametro_balanca_item (id_parametro_balanca);
 

@@ -39,10 +39,16 @@ void ComDataPacket::setStopString(const QString& s)
 
 void ComDataPacket::lePorta()
 {
-    if (!port_)
-        return;
-    const QByteArray dados = port_->readAll();
-    alimenta(dados);
+    // Everything the port holds, also what arrived while a slot of ours let events run: the port
+    // does not signal again for bytes that came in during its own signal, so a single read could
+    // leave the newest packet unread until the device sends more.
+    QPointer<ComDataPacket> vivo(this);
+    while (vivo && port_ && port_->bytesAvailable() > 0) {
+        const QByteArray dados = port_->readAll();
+        if (dados.isEmpty())
+            break;
+        alimenta(dados);
+    }
 }
 
 void ComDataPacket::limpa()

@@ -189,6 +189,7 @@ const std::vector<CampoParametrizacao>& CamposParametrizacao()
         texto("TipoRotinaBalanca", &P::TipoRotinaBalanca),
         texto("PortaComunicacao", &P::PortaComunicacao),
         inteiro("TempoEspera", &P::TempoEspera),
+        inteiro("TempoSemSinal", &P::TempoSemSinal),
         texto("CaracterEstab", &P::CaracterEstab),
         texto("CaracterOsc", &P::CaracterOsc),
         texto("MascaraStringPeso", &P::MascaraStringPeso),
@@ -275,6 +276,7 @@ const std::vector<CampoParametrizacao>& CamposParametrizacao()
         inteiro("balancaIpPorta", &P::balancaIpPorta),
         inteiro("terminalDIF", &P::terminalDIF),
         inteiro("detectar_porta_serial", &P::detectar_porta_serial),
+        real("PesoMaximoManual", &P::PesoMaximoManual),
         variante("id_parametro_balanca_item", &P::id_parametro_balanca_item),
         variante("id_parametro_balanca", &P::id_parametro_balanca),
     };

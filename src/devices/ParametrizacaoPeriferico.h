@@ -35,7 +35,9 @@ struct TParametrizacaoPeriferico {
     QString Balanca;                 // scale model name, upper case
     QString TipoRotinaBalanca;       // "G" = generic parser, anything else = fixed-model reader
     QString PortaComunicacao;        // scale port: "COM3" (upper case) or a device path as stored
-    int TempoEspera = 0;             // ms to wait before a scale string is parsed
+    int TempoEspera = 0;             // ms between two readings handed to the screen
+    int TempoSemSinal = 1000;        // ms without a packet after which the scale has no signal
+                                     // (0: no check, for a scale that sends only on change)
     QString CaracterEstab;           // the scale's "stable" mark, one character
     QString CaracterOsc;
     QString MascaraStringPeso;
@@ -129,6 +131,7 @@ struct TParametrizacaoPeriferico {
     int balancaIpPorta = 0;
     int terminalDIF = 0;
     int detectar_porta_serial = 0;   // 1 = search the scale's serial port
+    double PesoMaximoManual = 1000;  // kg: the largest weight typed by hand, and the limit of a tare
     QVariant id_parametro_balanca_item = 0;
     QVariant id_parametro_balanca = 0;
 };

@@ -34,6 +34,8 @@ namespace {
         "       COALESCE(PBI.POSICOES_PESO, P.POSICOES_PESO) POSICOES_PESO,",                      \
         "       COALESCE(PBI.QUANTIDADE_VERIFICACAO_PESO, P.QUANTIDADE_VERIFICACAO_PESO) QUANTIDADE_VERIFICACAO_PESO,", \
         "       COALESCE(PBI.SLEEP, P.SLEEP) SLEEP,",                                              \
+        "       COALESCE(PBI.TEMPO_SEM_SINAL, P.TEMPO_SEM_SINAL, 1000) TEMPO_SEM_SINAL,",          \
+        "       COALESCE(P.PESO_MAXIMO_MANUAL, 1000) PESO_MAXIMO_MANUAL,",                         \
         "       COALESCE(PBI.TAMANHO_STRING, P.TAMANHO_STRING) TAMANHO_STRING,",                   \
         "       COALESCE(PBI.UTILIZA_ESTABILIZACAO_BALANCA, P.UTILIZA_ESTABILIZACAO_BALANCA) UTILIZA_ESTABILIZACAO_BALANCA,", \
         "       COALESCE(PBI.VARIACAO_VERIFICACAO_PESO, P.VARIACAO_VERIFICACAO_PESO) VARIACAO_VERIFICACAO_PESO,", \
@@ -148,6 +150,8 @@ TParametrizacaoPeriferico CarregaParametrosPeriferico(int empresa, const QString
     r.TipoRotinaBalanca = l.maiusculo("ROTINA");
     r.PortaComunicacao = l.porta("PORTA");
     r.TempoEspera = l.inteiro("SLEEP");
+    r.TempoSemSinal = l.inteiro("TEMPO_SEM_SINAL");
+    r.PesoMaximoManual = l.real("PESO_MAXIMO_MANUAL");
     r.CaracterEstab = l.primeiro("CARACTER_ESTAB");
     r.CaracterOsc = l.primeiro("CARACTER_ZERADA");
     r.MascaraStringPeso = l.texto("MASCARA_STRING_PESO");

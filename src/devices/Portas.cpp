@@ -255,27 +255,43 @@ bool AbrePorta(QObject* porta, const TParametrizacaoPeriferico& registro)
         socket->abort();
         socket->close();
         EsperaAtual().aguarda(250);
-        const QString host = registro.balancaIP.trimmed();
-        const int tcp = registro.balancaIpPorta;
-        socket->setProperty(kPropHost, host);
-        socket->setProperty(kPropPortaTcp, tcp);
-        QString erro;
-        if (host.isEmpty())
-            erro = QStringLiteral("Endereço da balança não informado.");
-        else if (tcp <= 0 || tcp > 65535)
-            erro = QStringLiteral("Porta TCP inválida.");
-        else {
-            socket->connectToHost(host, quint16(tcp));
-            if (socket->state() == QAbstractSocket::UnconnectedState)
-                erro = socket->errorString();
-        }
-        if (!erro.isEmpty())
-            Advertencia(QStringLiteral("Não foi possível abrir a porta de comunicação \"") + host
-                        + QStringLiteral(":") + QString::number(tcp) + QStringLiteral("\r") + erro);
+        IniciaConexao(socket, registro);
         return false;
     }
     dispositivoDesconhecido();
     return false;
+}
+
+bool IniciaConexao(QTcpSocket* socket, const TParametrizacaoPeriferico& registro)
+{
+    const QString host = registro.balancaIP.trimmed();
+    const int tcp = registro.balancaIpPorta;
+    socket->setProperty(kPropHost, host);
+    socket->setProperty(kPropPortaTcp, tcp);
+    QString erro;
+    if (host.isEmpty())
+        erro = QStringLiteral("Endereço da balança não informado.");
+    else if (tcp <= 0 || tcp > 65535)
+        erro = QStringLiteral("Porta TCP inválida.");
+    else {
+        socket->connectToHost(host, quint16(tcp));
+        if (socket->state() == QAbstractSocket::UnconnectedState)
+            erro = socket->errorString();
+    }
+    if (erro.isEmpty())
+        return true;
+    Advertencia(QStringLiteral("Não foi possível abrir a porta de comunicação \"") + host + QStringLiteral(":")
+                + QString::number(tcp) + QStringLiteral("\r") + erro);
+    return false;
+}
+
+void AvisaConexaoIndisponivel(const QTcpSocket* socket)
+{
+    const QVariant h = socket->property(kPropHost);
+    const QString host = h.isValid() ? h.toString() : socket->peerName();
+    const QVariant p = socket->property(kPropPortaTcp);
+    const int tcp = p.isValid() ? p.toInt() : socket->peerPort();
+    Advertencia(portaNaoExiste(host + QStringLiteral(":") + QString::number(tcp)));
 }
 
 bool AguardaConexao(QTcpSocket* socket)
@@ -287,11 +303,7 @@ bool AguardaConexao(QTcpSocket* socket)
     espera.processaEventos();
     if (socket->state() == QAbstractSocket::ConnectedState)
         return true;
-    const QVariant h = socket->property(kPropHost);
-    const QString host = h.isValid() ? h.toString() : socket->peerName();
-    const QVariant p = socket->property(kPropPortaTcp);
-    const int tcp = p.isValid() ? p.toInt() : socket->peerPort();
-    Advertencia(portaNaoExiste(host + QStringLiteral(":") + QString::number(tcp)));
+    AvisaConexaoIndisponivel(socket);
     return false;
 }
 
@@ -314,9 +326,15 @@ bool AbrePortaLeitor(QObject* porta, ComDataPacket* splitter, const TParametriza
         Advertencia(portaNaoExiste(nome));
         return false;
     }
+    PreparaPortaLeitor(serial, splitter, registro);
+    return abreSerial(serial);
+}
+
+void PreparaPortaLeitor(QSerialPort* porta, ComDataPacket* splitter, const TParametrizacaoPeriferico& registro)
+{
     if (registro.Parametrizado) {
-        DefineNomePorta(serial, nome);
-        AplicaConfiguracaoSerial(serial, registro.BitsSegundosLeitor, registro.BitsDadosLeitor,
+        DefineNomePorta(porta, registro.PortaComunicacaoLeitor);
+        AplicaConfiguracaoSerial(porta, registro.BitsSegundosLeitor, registro.BitsDadosLeitor,
                                  registro.BitsParadaLeitor, registro.ParidadeLeitor,
                                  registro.ControleFluxoLeitor, BaudsLeitor());
     }
@@ -324,9 +342,8 @@ bool AbrePortaLeitor(QObject* porta, ComDataPacket* splitter, const TParametriza
         splitter->setStartString(registro.StringInicioLeitor);
         splitter->setStopString(registro.StringFimLeitor);
         splitter->setIncludeStrings(false);
-        splitter->setComPort(serial);
+        splitter->setComPort(porta);
     }
-    return abreSerial(serial);
 }
 
 QString TestaPortaBalanca(QSerialPort* porta, const QString& nome)

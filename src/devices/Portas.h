@@ -64,9 +64,20 @@ bool PortaExiste(const QString& nome);
 bool AbrePorta(QObject* porta, const TParametrizacaoPeriferico& registro);
 // Waits for a socket's connection (2 x 300 ms, letting events run); warns when it is not up.
 bool AguardaConexao(QTcpSocket* socket);
+// The socket's connection to balancaIP:balancaIpPorta started, without waiting; answers false
+// after the warning "Não foi possível abrir a porta de comunicação ..." when it cannot start (no
+// address, an invalid TCP port, an immediate failure).
+bool IniciaConexao(QTcpSocket* socket, const TParametrizacaoPeriferico& registro);
+// The warning of a connection that did not come up: "Porta de Comunicação parametrizada
+// "host:port" não existe ou está indisponível."
+void AvisaConexaoIndisponivel(const QTcpSocket* socket);
 // Barcode reader port with its splitter (start and stop texts of the record, delimiters removed
 // from the codes); answers whether it was opened.
 bool AbrePortaLeitor(QObject* porta, ComDataPacket* splitter, const TParametrizacaoPeriferico& registro);
+// The reader port's settings from a parametrised record (name, baud rate of the reader table,
+// bits, parity, flow) and the splitter on it with the record's start and stop texts, without
+// opening it.
+void PreparaPortaLeitor(QSerialPort* porta, ComDataPacket* splitter, const TParametrizacaoPeriferico& registro);
 
 // ---- scale port detection --------------------------------------------------------------------
 

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <functional>
 #include <ostream>
 #include <memory>
@@ -35,6 +38,48 @@ inline bool espera(const std::function<bool()>& cond, int ms = 5000)
     }
     return cond();
 }
+
+// The test's end of a line (one end of a socat pair), written and read as the device would.
+class Ponta {
+public:
+    explicit Ponta(const QString& caminho) { fd_ = ::open(caminho.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK); }
+    ~Ponta()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Ponta(const Ponta&) = delete;
+    Ponta& operator=(const Ponta&) = delete;
+    bool aberta() const { return fd_ >= 0; }
+    // Writes everything (a large burst in as many writes as the line takes), within ms.
+    bool escreve(const QByteArray& b, int ms = 10000)
+    {
+        if (fd_ < 0)
+            return false;
+        qsizetype feito = 0;
+        QDeadlineTimer limite(ms);
+        while (feito < b.size() && !limite.hasExpired()) {
+            const ssize_t n = ::write(fd_, b.constData() + feito, size_t(b.size() - feito));
+            if (n > 0) {
+                feito += n;
+            } else {
+                // the line is full: the station reads it meanwhile
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QThread::msleep(1);
+            }
+        }
+        return feito == b.size();
+    }
+    QByteArray le()
+    {
+        char buf[256];
+        const ssize_t n = ::read(fd_, buf, sizeof buf);
+        return n > 0 ? QByteArray(buf, n) : QByteArray();
+    }
+
+private:
+    int fd_ = -1;
+};
 
 // A socat pair of pseudo-terminals: the station opens `a`, the test (or a simulator) talks on `b`.
 class ParSocat {

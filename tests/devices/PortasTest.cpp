@@ -16,30 +16,9 @@
 
 using namespace devices;
 using linhas::espera;
+using linhas::Ponta;
 
 namespace {
-
-// The test's end of a line: written byte by byte as the device would.
-class Ponta {
-public:
-    explicit Ponta(const QString& caminho) { fd_ = ::open(caminho.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK); }
-    ~Ponta()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool aberta() const { return fd_ >= 0; }
-    void escreve(const QByteArray& b) { ASSERT_EQ(::write(fd_, b.constData(), size_t(b.size())), b.size()); }
-    QByteArray le()
-    {
-        char buf[256];
-        const ssize_t n = ::read(fd_, buf, sizeof buf);
-        return n > 0 ? QByteArray(buf, n) : QByteArray();
-    }
-
-private:
-    int fd_ = -1;
-};
 
 TParametrizacaoPeriferico balancaSerial(const QString& porta)
 {
@@ -113,11 +92,11 @@ TEST_F(Portas, ScalePortOpensWithTheRecordSettingsAndSplitsPacketsAcrossReads)
     Ponta balanca(par.b());
     ASSERT_TRUE(balanca.aberta());
     // One packet in three reads, the second packet starting in the middle of a read.
-    balanca.escreve("lixo\x02S00");
+    ASSERT_TRUE(balanca.escreve("lixo\x02S00"));
     ASSERT_TRUE(espera([&] { return splitter.cortador().pendente() > 0; }));
-    balanca.escreve("12500 kg\r\x02S0013");
+    ASSERT_TRUE(balanca.escreve("12500 kg\r\x02S0013"));
     ASSERT_TRUE(espera([&] { return pacotes.size() == 1; }));
-    balanca.escreve("000 kg\r");
+    ASSERT_TRUE(balanca.escreve("000 kg\r"));
     ASSERT_TRUE(espera([&] { return pacotes.size() == 2; }));
     // Packets keep their start and stop characters.
     EXPECT_EQ(pacotes, (QStringList{QStringLiteral("\x02S0012500 kg\r"), QStringLiteral("\x02S0013000 kg\r")}));
@@ -254,18 +233,18 @@ TEST_F(Portas, ReaderPortDeliversCodesAndDropsWhatArrivesWhileSuspended)
     EXPECT_EQ(splitter.comPort(), &porta);
 
     Ponta leitor(par.b());
-    leitor.escreve("*R0000000000123A1\r");
-    leitor.escreve("\n");
+    ASSERT_TRUE(leitor.escreve("*R0000000000123A1\r"));
+    ASSERT_TRUE(leitor.escreve("\n"));
     ASSERT_TRUE(espera([&] { return codigos.size() == 1; }));
     EXPECT_EQ(codigos.first(), QStringLiteral("R0000000000123A1"));
 
     // While a code is processed the reader is suspended: what arrives meanwhile is lost.
     SuspendeLeituraPorta(&splitter);
     const int antes = leituras;
-    leitor.escreve("*P000045\r\n");
+    ASSERT_TRUE(leitor.escreve("*P000045\r\n"));
     ASSERT_TRUE(espera([&] { return leituras > antes; }));
     LiberaLeituraPorta(&porta, &splitter);
-    leitor.escreve("*G000000000000777\r\n");
+    ASSERT_TRUE(leitor.escreve("*G000000000000777\r\n"));
     ASSERT_TRUE(espera([&] { return codigos.size() == 2; }));
     EXPECT_EQ(codigos.last(), QStringLiteral("G000000000000777"));
 
