@@ -2,7 +2,9 @@
 // ports, reads a scale (its port, a network scale, or a file of captured strings) and prints each
 // packet with the weight and stability the generic parser (or the fixed-model framing) reads from
 // it, and reads a barcode reader's codes. The settings come from the station's record in the
-// database, from the command line (the record's field names), or both.
+// database, from the command line (the record's field names), or both. A scale or reader is read
+// through its device session, as the weighing screen reads it: the state of the line (no signal,
+// port lost and reopened) is printed on the error output as it changes.
 #include "Etiqueta.h"
 #include "Opcoes.h"
 
@@ -12,9 +14,14 @@
 #include "devices/ParametrosEstacao.h"
 #include "devices/Portas.h"
 #include "devices/RotinaBalanca.h"
+#include "devices/SessaoBalanca.h"
+#include "devices/SessaoLeitor.h"
 #include "devices/TextoVisivel.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QSerialPort>
+#include <QTcpSocket>
 #include <QFile>
 #include <QSerialPortInfo>
 #include <QTextStream>
@@ -61,6 +68,10 @@ Os nomes COMn vêm do arquivo de portas (variável KORVA_PORTAS, ~/.config/korva
 /etc/korva/portas.ini; seção [Portas], COM1=/dev/ttyUSB0); sem ele, COMn é /dev/ttyS(n-1).
 Com protocoloBalancaPrix=1 o peso é pedido (ComandoLeituraPrix) no início e depois de cada
 pacote, a cada --intervalo ms (padrão 1000).
+
+A saída de erro diz o estado da linha quando ele muda: "com sinal", "sem sinal" (nenhum pacote
+há mais de --TempoSemSinal ms, padrão 1000; 0 desliga a verificação) e "porta perdida" (o
+dispositivo sumiu: a porta é reaberta sozinha a cada 1 ou 2 segundos).
 )";
 
 QTextStream out(stdout);
@@ -89,15 +100,30 @@ public:
         ConfiguraBalancaGenerica(parser_, r);
     }
 
+    // A packet of a file, parsed here.
     QString linha(const QString& pacote)
     {
-        const QString texto = QStringLiteral("\"") + EscapaTexto(pacote) + QStringLiteral("\"\t");
+        LeituraBalanca l;
+        l.texto = pacote;
         if (generico_) {
             parser_.processarString(pacote);
-            if (!parser_.StringProcessada())
-                return texto + peso3(parser_.Peso()) + QStringLiteral("\tnão lido");
-            return texto + peso3(parser_.Peso()) + QStringLiteral("\t")
-                   + (parser_.PesoEstavel() ? QStringLiteral("estável") : QStringLiteral("instável"));
+            l.peso = parser_.Peso();
+            l.estavel = parser_.PesoEstavel();
+            l.processada = parser_.StringProcessada();
+        }
+        return linha(l);
+    }
+
+    // A packet the scale's session cut and parsed.
+    QString linha(const LeituraBalanca& leitura)
+    {
+        const QString& pacote = leitura.texto;
+        const QString texto = QStringLiteral("\"") + EscapaTexto(pacote) + QStringLiteral("\"\t");
+        if (generico_) {
+            if (!leitura.processada)
+                return texto + peso3(leitura.peso) + QStringLiteral("\tnão lido");
+            return texto + peso3(leitura.peso) + QStringLiteral("\t")
+                   + (leitura.estavel ? QStringLiteral("estável") : QStringLiteral("instável"));
         }
         const LeituraModelo l = ExtraiLeituraFixa(pacote, r_.Balanca, r_.CaracterInicio, r_.CaracterFim,
                                                   r_.PosicoesInicioEstab, r_.PosicoesInicioPeso, r_.TamanhoString);
@@ -224,10 +250,8 @@ int main(int argc, char** argv)
         QTimer::singleShot(int(opcoes.valor(QStringLiteral("segundos")).toDouble() * 1000), &app, &QCoreApplication::quit);
 
     if (!balanca) {
-        QSerialPort porta;
-        porta.setObjectName(QStringLiteral("ComPortLeitor"));
-        ComDataPacket splitter;
-        QObject::connect(&splitter, &ComDataPacket::packet, [&](const QString& codigo) {
+        SessaoLeitor sessao;
+        QObject::connect(&sessao, &SessaoLeitor::codigo, [&](const QString& codigo) {
             if (maxPacotes > 0 && pacotes >= maxPacotes)
                 return;
             out << "\"" << EscapaTexto(codigo) << "\"\t" << codigo.trimmed() << "\n";
@@ -235,12 +259,18 @@ int main(int argc, char** argv)
             if (maxPacotes > 0 && ++pacotes >= maxPacotes)
                 QCoreApplication::quit();
         });
-        if (!AbrePortaLeitor(&porta, &splitter, registro))
+        QObject::connect(&sessao, &SessaoLeitor::estadoMudou, [&](EstadoDispositivo e) {
+            err << "leitor: " << NomeEstado(e) << "\n";
+            err.flush();
+        });
+        // a port missing at the start fails the tool (the warning names it); one lost later is
+        // opened again by the session
+        if (!sessao.abre(registro))
             return 1;
-        err << "lendo o leitor em " << NomePorta(&porta) << " (" << porta.portName() << ")\n";
+        err << "lendo o leitor em " << NomePorta(sessao.porta()) << " (" << sessao.porta()->portName() << ")\n";
         err.flush();
         const int r = app.exec();
-        FechaPorta(&porta);
+        sessao.fecha();
         return r;
     }
 
@@ -283,53 +313,59 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    if (registro.balancaComunicacao.toUpper() == QStringLiteral("I")) {
-        QTcpSocket socket;
-        AbrePorta(&socket, registro);
-        if (!AguardaConexao(&socket))
-            return 1;
-        err << "lendo a balança em " << registro.balancaIP << ":" << registro.balancaIpPorta << "\n";
+    // A port or a network scale: its session prints every packet and the state of the line.
+    SessaoBalanca sessao;
+    QObject::connect(&sessao, &SessaoBalanca::estadoMudou, [&](EstadoDispositivo e) {
+        err << "balança: " << NomeEstado(e) << "\n";
         err.flush();
-        QObject::connect(&socket, &QTcpSocket::readyRead, [&] {
-            if (mostra(QString::fromLatin1(socket.readAll())))
-                QCoreApplication::quit();
-        });
-        QObject::connect(&socket, &QTcpSocket::disconnected, &app, &QCoreApplication::quit);
-        const int r = app.exec();
-        FechaPorta(&socket);
-        return r;
-    }
-
-    QSerialPort porta;
-    porta.setObjectName(QStringLiteral("ComPortBalanca"));
-    ComDataPacket splitter;
-    splitter.setStartString(DelimitadorBalanca(registro.CaracterInicio));
-    splitter.setStopString(DelimitadorBalanca(registro.CaracterFim));
-    splitter.setComPort(&porta);
-    if (!AbrePorta(&porta, registro) && registro.detectar_porta_serial != 1)
-        return 1;
-    try {
-        DetectaPortaBalanca(registro, &porta);
-    } catch (const std::exception& e) {
-        err << "korva-station: a porta encontrada não foi gravada: " << QString::fromUtf8(e.what()) << "\n";
-    }
-    if (!porta.isOpen())
-        return 1;
-    err << "lendo a balança em " << NomePorta(&porta) << " (" << porta.portName() << ")\n";
-    err.flush();
+    });
     const bool prix = registro.protocoloBalancaPrix == 1;
     const int intervalo = opcoes.valor(QStringLiteral("intervalo"), QStringLiteral("1000")).toInt();
-    QObject::connect(&splitter, &ComDataPacket::packet, [&](const QString& p) {
-        if (mostra(p)) {
+    QTimer pedido;
+    pedido.setSingleShot(true);
+    pedido.setInterval(intervalo);
+    QObject::connect(&pedido, &QTimer::timeout, &sessao, [&] { sessao.pedePeso(); });
+    QObject::connect(&sessao, &SessaoBalanca::pacote, [&](const LeituraBalanca& l) {
+        if (mostra(leitor.linha(l))) {
             QCoreApplication::quit();
             return;
         }
         if (prix)
-            QTimer::singleShot(intervalo, &porta, [&] { EnviaComandoPrix(&porta, registro); });
+            pedido.start();
     });
+
+    if (registro.balancaComunicacao.toUpper() == QStringLiteral("I")) {
+        sessao.abreRede(registro);
+        // the first connection within the wait (the session warns when it does not come up)
+        QEventLoop conexao;
+        QTimer::singleShot(700, &conexao, &QEventLoop::quit);
+        QObject::connect(sessao.socket(), &QTcpSocket::connected, &conexao, &QEventLoop::quit);
+        if (sessao.estado() != EstadoDispositivo::Fechado)
+            conexao.exec();
+        if (sessao.socket()->state() != QAbstractSocket::ConnectedState)
+            return 1;
+        err << "lendo a balança em " << registro.balancaIP << ":" << registro.balancaIpPorta << "\n";
+        err.flush();
+        const int r = app.exec();
+        sessao.fecha();
+        return r;
+    }
+
+    QSerialPort* porta = sessao.portaSerial(registro.PortaComunicacao);
+    bool aberta = false;
+    try {
+        aberta = sessao.abreSerial(porta, registro);
+    } catch (const std::exception& e) {
+        err << "korva-station: a porta encontrada não foi gravada: " << QString::fromUtf8(e.what()) << "\n";
+        aberta = porta->isOpen();
+    }
+    if (!aberta)
+        return 1;
+    err << "lendo a balança em " << NomePorta(porta) << " (" << porta->portName() << ")\n";
+    err.flush();
     if (prix)
-        EnviaComandoPrix(&porta, registro);
+        sessao.pedePeso();
     const int r = app.exec();
-    FechaPorta(&porta);
+    sessao.fecha();
     return r;
 }
