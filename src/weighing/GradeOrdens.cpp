@@ -184,7 +184,9 @@ QVariant TModeloOrdens::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.column() >= colunas_.size())
         return {};
     if (ehGrupo(index)) {
-        if (role == Qt::DisplayRole && index.column() == 0 && index.row() < int(grupos_.size())) {
+        // the heading spans the row from its first visible column, whichever that is (the "O. P."
+        // column is hidden on exactly the lines that group)
+        if (role == Qt::DisplayRole && index.row() < int(grupos_.size())) {
             const int c = coluna(grupo_);
             const QString titulo = c >= 0 ? titulos_.value(c) : grupo_;
             return QStringLiteral("%1 : %2").arg(titulo, grupos_[index.row()].valor);

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QHeaderView>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -239,6 +240,14 @@ TEST_F(ListaOrdens, AnIndustrialLineGroupsByTableAndFiltersBySituation)
     EXPECT_TRUE(g->view->isExpanded(g->modelo->index(1, 0)));
     EXPECT_FALSE(g->colunaVisivel(QStringLiteral("ID_TABELA_PCP")));
     EXPECT_FALSE(g->colunaVisivel(QStringLiteral("DESCRICAO_TABELA_PCP")));
+    // the heading spans the row from its first visible column ("O. P." is hidden on these lines)
+    int primeira = -1;
+    for (int v = 0; v < g->view->header()->count() && primeira < 0; ++v)
+        if (!g->view->isColumnHidden(g->view->header()->logicalIndex(v)))
+            primeira = g->view->header()->logicalIndex(v);
+    ASSERT_GT(primeira, 0);
+    EXPECT_TRUE(g->view->isFirstColumnSpanned(1, QModelIndex()));
+    EXPECT_EQ(g->modelo->data(g->modelo->index(1, primeira)).toString(), "O. P. : 202 - Carne Moída - Acém");
     EXPECT_TRUE(g->colunaVisivel(QStringLiteral("SITUACAO_OP")));
     EXPECT_FALSE(g->colunaVisivel(QStringLiteral("SITUACAO_TABELA_PCP")));
     EXPECT_FALSE(g->colunaVisivel(QStringLiteral("DATA_ABATE")));
