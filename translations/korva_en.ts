@@ -623,8 +623,8 @@
         <translation>F6-&amp;Qual.</translation>
     </message>
     <message>
-        <source>F7-Pe&amp;so</source>
-        <translation>F7-&amp;Weight</translation>
+        <source>F7-Pes&amp;o</source>
+        <translation>F7-Weigh&amp;t</translation>
     </message>
     <message>
         <source>F8-&amp;Gancheira</source>

@@ -623,8 +623,8 @@
         <translation>F6-Ca&amp;lid.</translation>
     </message>
     <message>
-        <source>F7-Pe&amp;so</source>
-        <translation>F7-Pe&amp;so</translation>
+        <source>F7-Pes&amp;o</source>
+        <translation>F7-Peso</translation>
     </message>
     <message>
         <source>F8-&amp;Gancheira</source>

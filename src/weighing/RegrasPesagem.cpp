@@ -57,7 +57,12 @@ ResultadoLeitura LeituraGenerica(const EntradaLeituraGenerica& e)
     r.validarNovaPesagem = e.validarNovaPesagem;
     const double g = e.bruto;
 
+    r.estavel = e.estavel;
     if (!e.pesando) {
+        r.mostra = true;
+        r.bruto = g;
+        r.liquido = g - e.taras.total();
+        r.cor = CorPeso::Neutra;
         const double w3 = g - e.taras.semRecipiente();
         if (!r.novaPesagem && w3 <= e.pesoMinimoBalanca)
             r.novaPesagem = true;
@@ -96,9 +101,6 @@ ResultadoLeitura LeituraFixa(const EntradaLeituraFixa& e, ComparacaoFixa& compar
 {
     ResultadoLeitura r;
     r.novaPesagem = e.novaPesagem;
-    if (!e.pesando)
-        return r;
-
     const QString& m = e.leitura.marca;
     const QString x = e.leitura.peso.trimmed();
     const bool converte = TestaReal(x);
@@ -106,6 +108,16 @@ ResultadoLeitura LeituraFixa(const EntradaLeituraFixa& e, ComparacaoFixa& compar
     // a packet without a frame, or a model that yields no mark, is unstable whatever the station's
     // stable mark is (also when it is empty)
     const bool estavel = e.leitura.quadro && !m.isEmpty() && m == e.caracterEstab;
+    r.estavel = estavel;
+    if (!e.pesando) {
+        if (converte) {
+            r.mostra = true;
+            r.bruto = valor;
+            r.liquido = valor - e.taraTotal;
+            r.cor = CorPeso::Neutra;
+        }
+        return r;
+    }
 
     if (converte) {
         r.mostra = true;
@@ -150,6 +162,76 @@ ResultadoLeitura LeituraFixa(const EntradaLeituraFixa& e, ComparacaoFixa& compar
                         && comparacao.nPeso1 == comparacao.nPeso2;
     r.prontidao = pronto ? Prontidao::Pronto : Prontidao::NaoPronto;
     return r;
+}
+
+bool BalancaSemSinal(int modo, bool pesagemManual, bool prix, devices::EstadoDispositivo sinal)
+{
+    using devices::EstadoDispositivo;
+    if ((modo != feBalanca && modo != feLeitorBalanca) || pesagemManual || sinal == EstadoDispositivo::Fechado)
+        return false;
+    if (prix)
+        return sinal == EstadoDispositivo::Perdido;
+    return sinal != EstadoDispositivo::ComSinal;
+}
+
+QString MensagemBalancaSemSinal()
+{
+    return QStringLiteral("Balança sem sinal! Não há peso da balança para confirmar. Verifique a balança e o cabo "
+                          "(ou a rede); a leitura volta sozinha quando a balança responder.");
+}
+
+JanelaPeso JanelaDoProduto(double pesoMedio, double limiteMinimoPct, double limiteMaximoPct)
+{
+    JanelaPeso j;
+    if (pesoMedio <= 0)
+        return j;
+    j.existe = true;
+    j.minimo = limiteMinimoPct * pesoMedio / 100;
+    j.maximo = pesoMedio + limiteMaximoPct * pesoMedio / 100;
+    return j;
+}
+
+QString FormataJanela(const JanelaPeso& j)
+{
+    if (!j.existe)
+        return {};
+    const QString mascara = QStringLiteral("##,##0.00");
+    return korva::app::FormatFloat(mascara, j.minimo) + QStringLiteral(" - ") + korva::app::FormatFloat(mascara, j.maximo)
+           + QStringLiteral(" kg");
+}
+
+namespace {
+QString kg(double v) { return korva::app::FormatFloat(QStringLiteral("#,##0.000"), v) + QStringLiteral(" kg"); }
+} // namespace
+
+QString RecusaTaraMaxima(const QString& nomeTara, double tara, double maximo)
+{
+    if (tara < maximo)
+        return {};
+    return QStringLiteral("Valor da ") + nomeTara + QStringLiteral(" (") + kg(tara)
+           + QStringLiteral(") deve ser menor que o peso máximo da estação (") + kg(maximo) + QStringLiteral(")!");
+}
+
+QString RecusaLimitesManuais(bool pesoDigitado, double peso, const Taras& taras, double maximo)
+{
+    if (pesoDigitado) {
+        if (!(peso > 0))
+            return QStringLiteral("Peso inválido! Informe um peso maior que zero.");
+        if (peso > maximo)
+            return QStringLiteral("Peso inválido! O peso informado (") + kg(peso)
+                   + QStringLiteral(") é maior que o peso máximo da estação (") + kg(maximo) + QStringLiteral(").");
+    }
+    const std::pair<const char*, double> partes[] = {{"tara carretilha", taras.carretilha},
+                                                     {"tara gancheira", taras.gancheira},
+                                                     {"tara do recipiente", taras.recipiente},
+                                                     {"tara balancim", taras.balancim},
+                                                     {"tara total", taras.total()}};
+    for (const auto& [nome, valor] : partes) {
+        const QString m = RecusaTaraMaxima(QString::fromUtf8(nome), valor, maximo);
+        if (!m.isEmpty())
+            return m;
+    }
+    return {};
 }
 
 int FormaEntradaInicial(const QVariant& formaEntradaPadrao, bool temDataAbate, int itemAtual)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/EstadoDispositivo.h"
 #include "devices/LeituraFixa.h"
 
 #include <QString>
@@ -55,7 +56,9 @@ double ArredondaCentesimos(double kg);
 
 // ---- Live weight --------------------------------------------------------------------------
 
-enum class CorPeso { Verde, Amarelo, Vermelho };
+// Green: stable and ready to be weighed; yellow: unstable; red: below the minimum (or a negative
+// net); neutral: no weighing is open, the figure only shows what the scale reads.
+enum class CorPeso { Verde, Amarelo, Vermelho, Neutra };
 
 enum class Prontidao {
     Nenhuma,   // the reading says nothing about readiness (the confirm button is left alone)
@@ -69,6 +72,7 @@ struct ResultadoLeitura {
     double bruto = 0;                 // Label8
     double liquido = 0;               // Label22
     CorPeso cor = CorPeso::Vermelho;  // Label22's colour
+    bool estavel = false;             // the reading is stable (the words beside the net)
     std::optional<double> pesoGravar; // the new Peso_Gravar, when it changes
     bool novaPesagem = false;         // Nova_Pesagem afterwards
     bool validarNovaPesagem = false;  // v_validar_nova_pesagem afterwards
@@ -96,8 +100,9 @@ struct EntradaLeituraGenerica {
 //  * weighing open, unstable: net = gross - T; yellow from the minimum weight up, else red; a net
 //    of 1 kg or less, or not above the minimum, arms Nova_Pesagem (the piece was taken off). Not
 //    ready.
-//  * no weighing open: nothing is shown; a gross minus the tares without the recipient that is not
-//    above the minimum arms Nova_Pesagem.
+//  * no weighing open: the live gross and gross - T are shown in the neutral colour (the display
+//    never keeps an older weight); a gross minus the tares without the recipient that is not above
+//    the minimum arms Nova_Pesagem.
 ResultadoLeitura LeituraGenerica(const EntradaLeituraGenerica& e);
 
 // The comparison of the fixed-model reader: the last two stable readings (the screen's contador,
@@ -125,14 +130,42 @@ struct EntradaLeituraFixa {
     bool novaPesagem = false;
 };
 
-// The fixed-model reader (only while a weighing is open; otherwise nothing happens). A weight text
-// that converts is shown (gross, gross - T): green when stable, yellow when not, red below the
-// minimum. An unstable packet (also one without a frame) restarts the comparison and arms
+// The fixed-model reader. With no weighing open a weight text that converts is only shown, in the
+// neutral colour, and nothing else happens. With a weighing open a weight text that converts is
+// shown (gross, gross - T): green when stable, yellow when not, red below the minimum. An unstable packet (also one without a frame) restarts the comparison and arms
 // Nova_Pesagem; a stable one below 1 kg does the same. A stable weight above 0 becomes
 // Peso_Gravar (minus the tare shown) and enters the comparison: ready when Nova_Pesagem is set,
 // the net is above 0 and the last two stable weights (both read since the last restart) are
 // equal.
 ResultadoLeitura LeituraFixa(const EntradaLeituraFixa& e, ComparacaoFixa& comparacao);
+
+// ---- The scale's signal, the weight window and what is typed by hand ----------------------
+
+// Whether a weight from the scale may not be confirmed for want of the scale's signal: the weight
+// comes from the scale (scale modes 0 and 3, not typed with "Pesagem Manual"), its session is in
+// use and it has no signal (a one-packet scale: its port is lost; an open one can always be asked).
+bool BalancaSemSinal(int modo, bool pesagemManual, bool prix, devices::EstadoDispositivo sinal);
+// What F5 says then.
+QString MensagemBalancaSemSinal();
+
+// The product's weight window: minimum = LIMITE_PESO_MINIMO % of the mean weight (PESO_BRUTO),
+// maximum = the mean weight plus LIMITE_PESO_MAXIMO % of it. None without a mean weight.
+struct JanelaPeso {
+    bool existe = false;
+    double minimo = 0;
+    double maximo = 0;
+};
+JanelaPeso JanelaDoProduto(double pesoMedio, double limiteMinimoPct, double limiteMaximoPct);
+// "20.80 - 62.40 kg" (empty without a window).
+QString FormataJanela(const JanelaPeso& j);
+
+// The station's bounds of what is typed by hand: a typed weight above 0 and at most the station's
+// maximum; each tare (and their sum) at least 0 and below that maximum. The first rule broken, as
+// the message that refuses it; empty when everything is within bounds. A negative tare is left to
+// the tare fields and the recording, which refuse it with their own texts.
+QString RecusaLimitesManuais(bool pesoDigitado, double peso, const Taras& taras, double maximo);
+// The message of a tare field at or above the maximum ("" when it is below).
+QString RecusaTaraMaxima(const QString& nomeTara, double tara, double maximo);
 
 // ---- Set-up rules -------------------------------------------------------------------------
 

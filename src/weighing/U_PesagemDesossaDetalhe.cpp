@@ -10,6 +10,8 @@
 #include "devices/ComDataPacket.h"
 #include "devices/Interacao.h"
 #include "devices/Portas.h"
+#include "devices/SessaoBalanca.h"
+#include "devices/SessaoLeitor.h"
 #include "ui/Dialogs.h"
 #include "ui/NumEdit.h"
 #include "ui/Panel.h"
@@ -404,6 +406,15 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     mostrador->addWidget(Label21, 4, 0, Qt::AlignLeft | Qt::AlignBottom);
     mostrador->addWidget(Label23, 5, 0, Qt::AlignLeft);
     mostrador->addWidget(Label22, 5, 1);
+    lblEstadoBalanca = rotulo(Panel9, "lblEstadoBalanca");
+    lblEstadoBalanca->setFont(fonte(lblEstadoBalanca, 18));
+    lblEstadoBalanca->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cor(lblEstadoBalanca, QPalette::WindowText, Qt::white);
+    lblJanelaPeso = rotulo(Panel9, "lblJanelaPeso");
+    lblJanelaPeso->setFont(fonte(lblJanelaPeso, 14));
+    cor(lblJanelaPeso, QPalette::WindowText, Qt::white);
+    mostrador->addWidget(lblJanelaPeso, 6, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    mostrador->addWidget(lblEstadoBalanca, 6, 1);
     mostrador->setColumnStretch(1, 1);
     auto* direita = new QVBoxLayout;
     direita->addWidget(Panel9);
@@ -520,16 +531,16 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(1000);
 
-    ComDataPacketBalanca = new devices::ComDataPacket(this);
-    ComDataPacketBalanca->setObjectName(QStringLiteral("ComDataPacketBalanca"));
-    ssClientBalanca = new QTcpSocket(this);
-    ssClientBalanca->setObjectName(QStringLiteral("ssClientBalanca"));
-    ssClientBalancaPacotes = new devices::ComDataPacket(this);
-    ssClientBalancaPacotes->setObjectName(QStringLiteral("ssClientBalancaPacotes"));
-    ComPortLeitor = new QSerialPort(this);
-    ComPortLeitor->setObjectName(QStringLiteral("ComPortLeitor"));
-    DataPacketLeitor = new devices::ComDataPacket(this);
-    DataPacketLeitor->setObjectName(QStringLiteral("DataPacketLeitor"));
+    // the devices: each session owns its port objects, splitter and parser
+    sessaoBalanca = new devices::SessaoBalanca(this);
+    sessaoBalanca->setObjectName(QStringLiteral("sessaoBalanca"));
+    ComDataPacketBalanca = sessaoBalanca->separador();
+    ssClientBalanca = sessaoBalanca->socket();
+    ssClientBalancaPacotes = sessaoBalanca->separador();
+    sessaoLeitor = new devices::SessaoLeitor(this);
+    sessaoLeitor->setObjectName(QStringLiteral("sessaoLeitor"));
+    ComPortLeitor = sessaoLeitor->porta();
+    DataPacketLeitor = sessaoLeitor->separador();
 }
 
 void TF_PesagemDesossaDetalhe::MontaToolBar()
@@ -631,13 +642,10 @@ void TF_PesagemDesossaDetalhe::ConectaEventos()
     connect(edtVaras, &TNumEdit::OnExit, this, Slot(this, &Tela::edtVarasExit));
     connect(CheckBox2, &QCheckBox::clicked, this, Slot(this, &Tela::CheckBox2Click));
 
-    connect(ComDataPacketBalanca, &devices::ComDataPacket::packet, this,
-            Slot(this, [this](const QString& s) { EnfileiraLeitura(true, s); }));
-    connect(ssClientBalanca, &QTcpSocket::readyRead, this, Slot(this, &Tela::ssClientBalancaRead));
-    connect(ssClientBalanca, &QTcpSocket::errorOccurred, this, Slot(this, &Tela::ssClientBalancaError));
-    connect(ssClientBalancaPacotes, &devices::ComDataPacket::packet, this,
-            Slot(this, [this](const QString& s) { EnfileiraLeitura(false, s); }));
-    connect(DataPacketLeitor, &devices::ComDataPacket::packet, this,
+    connect(sessaoBalanca, &devices::SessaoBalanca::leitura, this, Slot(this, &Tela::RecebeLeitura));
+    connect(sessaoBalanca, &devices::SessaoBalanca::estadoMudou, this,
+            Slot(this, [this](devices::EstadoDispositivo) { EstadoBalancaMudou(); }));
+    connect(sessaoLeitor, &devices::SessaoLeitor::codigo, this,
             Slot(this, [this](const QString& s) { DataPacketLeitorPacket(DataPacketLeitor, s); }));
     ConectaEventosModos();
 }
@@ -672,6 +680,8 @@ void TF_PesagemDesossaDetalhe::retranslateUi()
     Label21->setText(tr("Líquido"));
     Label23->setText(QStringLiteral("="));
     Label28->setText(tr("Peso Confirmado!"));
+    MostraEstadoBalanca();
+    MostraJanelaPeso();
     Label25->setText(tr("Tara"));
     cbGancheira->setText(tr("Gancheira"));
     lblTaraGancho->setText(tr("Tara Gancheira"));
@@ -704,7 +714,7 @@ void TF_PesagemDesossaDetalhe::retranslateUi()
     SpeedButton7->setText(tr("F4-&Tipif."));
     B_Confirma->setText(tr("F5 - &Confirma"));
     SpeedButton6->setText(tr("F6-&Qual."));
-    SpeedButton5->setText(tr("F7-Pe&so"));
+    SpeedButton5->setText(tr("F7-Pes&o"));
     SpeedButton4->setText(tr("F8-&Gancheira"));
     SpeedButton2->setText(tr("F9-&Tara"));
     SpeedButton11->setText(tr("F10-&Ultima"));
@@ -723,7 +733,7 @@ void TF_PesagemDesossaDetalhe::FormCreate()
     korva::app::FormatSettings::SetThousandSeparator(u',');
     vUltimoCodigoBarraConfirmado.clear();
     PastaTemp = devices::PastaTemporaria();
-    objBalanca = std::make_unique<devices::TBalanca>();
+    objBalanca = &sessaoBalanca->balanca();
     // The printer-choice form and the in-memory pallet lists are created here by the printing and
     // pallet work.
     Label8->setText(QStringLiteral("0"));

@@ -37,6 +37,10 @@ class TNumEdit;
 namespace devices {
 class Avisos;
 class ComDataPacket;
+class SessaoBalanca;
+class SessaoLeitor;
+struct LeituraBalanca;
+enum class EstadoDispositivo;
 }
 namespace ui {
 class TPanel;
@@ -66,11 +70,14 @@ class TPlayerSom;
 //   U_PesagemDesossaDetalheConfirma.cpp the confirmation of a weighing, its checks and the box read
 // The arithmetic and decisions without widgets are in RegrasPesagem.h and RegrasModos.h.
 //
-// Ports: every port object (the scale ports of FListaDeBalanca, the scale socket, the reader port)
-// belongs to the screen; closing the screen closes the reader, destroying it closes and frees
-// every port, storing the serial settings (PORT.INI). Scale readings are handled one at a time in
-// the order they arrived, also when a handler lets events run (the display never goes back to an
-// older reading).
+// Devices: the scale and the serial reader are device sessions (devices::SessaoBalanca,
+// devices::SessaoLeitor) that own their port objects (the scale ports of FListaDeBalanca, the
+// scale socket, the reader port), splitters and parser, watch the scale's signal and open a lost
+// port again by themselves. The screen subscribes to them: it gets the newest scale reading once
+// per turn of the event loop (while a message box is open only the newest one waits), the scale's
+// state (a scale without signal shows no weight and cannot be confirmed) and the reader's codes.
+// Closing the screen closes the ports; destroying it frees them, storing the serial settings
+// (PORT.INI).
 class TF_PesagemDesossaDetalhe : public TF_DetailGrid5, public ui::ITelaMensagensPesagem {
     Q_OBJECT
 public:
@@ -80,7 +87,7 @@ public:
     // ---- State of the screen (set up at show) ----------------------------------------------
     devices::TParametrizacaoPeriferico parametroPeriferico; // the station with the chosen scale
     std::unique_ptr<QList<QObject*>> FListaDeBalanca;       // one port object per distinct port
-    std::unique_ptr<devices::TBalanca> objBalanca;          // generic scale-string parser
+    devices::TBalanca* objBalanca = nullptr;               // generic scale-string parser (the scale session's)
     QString PastaTemp;                 // the module's temporary folder
     QString arquivo_balanca;           // CONFIG_KORVA.arquivo_balanca_desossa ("" = scale on a port)
     int versaoControleEstoque = 1;     // CONFIG_KORVA.VERSAO_CONTROLE_ESTOQUE (1 or 2)
@@ -243,6 +250,8 @@ public:
     QLabel* Label22;                   // net, coloured by state
     QLabel* Label23;                   // "="
     QLabel* Label28;                   // "Peso Confirmado!"
+    QLabel* lblEstadoBalanca;          // the scale's state in words: stable, unstable, no signal
+    QLabel* lblJanelaPeso;             // the product's weight window (minimum - maximum)
 
     // ---- Controls: tares (Panel3) -------------------------------------------------------------
     QFrame* Panel3;
@@ -316,11 +325,13 @@ public:
     QTimer* Timer1;                    // 3000 ms: hides "Peso Confirmado!"
     QTimer* Timer2;                    // disabled, no event (file scale)
 
-    // ---- Ports --------------------------------------------------------------------------------
+    // ---- Devices and ports (the sessions own the port objects) -------------------------------
+    devices::SessaoBalanca* sessaoBalanca;      // the scale: ports, splitter, parser, liveness
+    devices::SessaoLeitor* sessaoLeitor;        // the serial barcode reader
     QSerialPort* ComPortBalanca = nullptr;      // the chosen scale's serial port (of the list)
-    devices::ComDataPacket* ComDataPacketBalanca; // packet splitter of the scale port
+    devices::ComDataPacket* ComDataPacketBalanca; // packet splitter of the scale (serial or network)
     QTcpSocket* ssClientBalanca;                // network scale
-    devices::ComDataPacket* ssClientBalancaPacotes; // cuts the socket's stream into packets
+    devices::ComDataPacket* ssClientBalancaPacotes; // the same splitter, cutting the socket's stream
     QSerialPort* ComPortLeitor;                 // serial barcode reader
     devices::ComDataPacket* DataPacketLeitor;   // packet splitter of the reader port
 
@@ -335,9 +346,9 @@ public:
     void Q_PrincipalAfterOpen();
     void Q_PrincipalAfterScroll();
     void Q_TotalAfterOpen();
-    void ComDataPacketBalancaPacket(QObject* Sender, const QString& Str);
-    void ssClientBalancaRead();
-    void ssClientBalancaError();
+    // A reading of the serial scale (Sender: its splitter) and of the network scale.
+    void ComDataPacketBalancaPacket(QObject* Sender, const devices::LeituraBalanca& leitura);
+    void ssClientBalancaRead(const devices::LeituraBalanca& leitura);
     void b_LigaOn();
     void b_LigaOff();
     void Timer1Timer();
@@ -365,7 +376,7 @@ public:
     void LocalizaParametros(const QString& coluna_relacionada, const QString& campo_chave);
     bool verifica_habilitado_ue();
     void AtualizaNumeroCarcaca();
-    void LeituraGenerica(const QString& vString);
+    void LeituraGenerica(const devices::LeituraBalanca& leitura);
     void LeituraFixa(const QString& Str);
     static bool TestaReal(const QString& Linha);
     void habilitaPaineisTara(const QString& vCodigoProduto);
@@ -378,6 +389,15 @@ public:
     double TaraTotal() const { return TarasAtuais().total(); }
     // "Peso Confirmado!" for 3000 ms (the confirmation shows it after recording).
     void MostraPesoConfirmado();
+    // The weight comes from the scale: scale modes, not typed ("Pesagem Manual"), no scale file.
+    bool PesoDaBalanca() const;
+    // The scale's state changed: words and colour beside the net weight; without signal no
+    // weight is shown and the screen is not ready.
+    void EstadoBalancaMudou();
+    // The scale's state in words beside the net weight, in the screen's language.
+    void MostraEstadoBalanca();
+    // The product's weight window beside the net weight (none without a mean weight).
+    void MostraJanelaPeso();
 
     // ---- Confirmation of a weighing (U_PesagemDesossaDetalheConfirma.cpp) --------------------
     // The confirmation: its checks in their fixed order, each refusal with its message, sound and
@@ -505,15 +525,16 @@ private:
     void MontaToolBar();
     // Scale readings, one at a time in the order they came (a handler that lets events run queues
     // what arrives meanwhile).
-    void EnfileiraLeitura(bool serial, const QString& texto);
-    void LeituraDaRede(const QString& texto);
-    void MostraPeso(double bruto, double liquido, weighing::CorPeso cor);
+    // The scale session's newest reading; while one is being handled (a message box of the
+    // confirmation is open) only the newest that arrives meanwhile waits for its turn.
+    void RecebeLeitura(const devices::LeituraBalanca& leitura);
+    void MostraPeso(double bruto, double liquido, weighing::CorPeso cor, bool estavel);
     void AplicaLeitura(const weighing::ResultadoLeitura& r);
     void ProntoParaConfirmar();
     void NaoProntoParaConfirmar();
     void ReiniciaComparacao();
     void MostraTara();
-    void MensagemTaraNegativa(const QString& texto, QWidget* campo);
+    void RecusaTara(const QString& texto, QWidget* campo);
     QSerialPort* PortaDaLista(const QString& porta);
     void LiberaPortas();
     void RegraProdutoLote(bool trocaDeOrdem);
@@ -545,11 +566,7 @@ private:
     bool saindoPeso_ = false;
     bool validandoProduto_ = false;
 
-    struct LeituraPendente {
-        bool serial;
-        QString texto;
-    };
-    QList<LeituraPendente> leiturasPendentes_;
+    std::unique_ptr<devices::LeituraBalanca> leituraPendente_;
     bool lendoBalanca_ = false;
     std::unique_ptr<devices::Avisos> avisos_;
     devices::Avisos* avisosAnteriores_ = nullptr;

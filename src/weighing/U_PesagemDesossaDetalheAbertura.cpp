@@ -16,6 +16,8 @@
 #include "devices/ComDataPacket.h"
 #include "devices/ParametrosEstacao.h"
 #include "devices/Portas.h"
+#include "devices/SessaoBalanca.h"
+#include "devices/SessaoLeitor.h"
 #include "recording/Consultas.h"
 #include "session/SessionRoutines.h"
 #include "ui/Dialogs.h"
@@ -448,8 +450,7 @@ void TF_PesagemDesossaDetalhe::FormShow()
     // 8. the station record with that scale; the scale port's packet delimiters
     parametroPeriferico = devices::CarregaParametrosPeriferico(
         int(db::numberOf(empresa)), lista.NomeTerminal, int(db::numberOf(db::fieldValue(qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")))));
-    ComDataPacketBalanca->setStartString(devices::DelimitadorBalanca(parametroPeriferico.CaracterInicio));
-    ComDataPacketBalanca->setStopString(devices::DelimitadorBalanca(parametroPeriferico.CaracterFim));
+    sessaoBalanca->configura(parametroPeriferico);
 
     // 9, 10. the reader and the scale ports
     if (parametroPeriferico.TerminalSemPortaSerial == 0)
@@ -560,14 +561,16 @@ void TF_PesagemDesossaDetalhe::FormShow()
     Edit4->setEnabled(rendimento);
     SpeedButton12->setEnabled(rendimento);
     SpeedButton13->setEnabled(rendimento);
-    FirstTabField = rendimento ? static_cast<QWidget*>(Edit4) : static_cast<QWidget*>(Edit3);
-    if (FirstTabField->isEnabled())
-        FirstTabField->setFocus(Qt::OtherFocusReason);
-    if (db::numberOf(CampoOrdemLista(QStringLiteral("NUMERO_LOTE"))) != 0) {
+    const bool loteDaOrdem = db::numberOf(CampoOrdemLista(QStringLiteral("NUMERO_LOTE"))) != 0;
+    if (loteDaOrdem) {
         Edit4->setText(CampoOrdemLista(QStringLiteral("NUMERO_LOTE")).toString());
         Label16->setText(CampoOrdemLista(QStringLiteral("DESCRICAO_LOTE")).toString());
         id_parametro_lote = db::numberOf(CampoOrdemLista(QStringLiteral("ID_PARAMETRO_LOTE")));
     }
+    // the lot field first, unless the order brought its lot: then the product is what is missing
+    FirstTabField = rendimento && !loteDaOrdem ? static_cast<QWidget*>(Edit4) : static_cast<QWidget*>(Edit3);
+    if (FirstTabField->isEnabled())
+        FirstTabField->setFocus(Qt::OtherFocusReason);
     // 26. the printer port of the printer-choice form is read here by the printing work.
 
     // 27. totals, hook rack, entry mode
@@ -689,20 +692,19 @@ void TF_PesagemDesossaDetalhe::MontaListaBalancas()
         parametroPeriferico = devices::CarregaParametrosPeriferico(
             int(CodigoEmpresa()), Lista().NomeTerminal, int(q.FieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).AsInteger()));
         QObject* porta = nullptr;
+        const QString portaEstacao = q.FieldByName(QStringLiteral("PORTA")).AsString().trimmed().toUpper();
         if (parametroPeriferico.balancaComunicacao == u"S") {
-            auto* serial = new QSerialPort(this);
-            serial->setObjectName(QStringLiteral("ComPortBalanca%1").arg(FListaDeBalanca->size()));
-            porta = serial;
+            porta = sessaoBalanca->portaSerial(portaEstacao);
         } else if (parametroPeriferico.balancaComunicacao == u"I") {
-            auto* socket = new QTcpSocket(this);
+            auto* socket = new QTcpSocket;
             socket->setObjectName(QStringLiteral("ClientBalanca%1").arg(FListaDeBalanca->size()));
+            // the station's port text this object stands for
+            socket->setProperty("portaEstacao", portaEstacao);
+            sessaoBalanca->adotaSocket(socket);
             porta = socket;
         }
-        if (porta) {
-            // the station's port text this object stands for (ConectaBalanca finds it by it)
-            porta->setProperty("portaEstacao", q.FieldByName(QStringLiteral("PORTA")).AsString().trimmed().toUpper());
+        if (porta)
             FListaDeBalanca->append(porta);
-        }
     }
 }
 
@@ -713,14 +715,9 @@ QSerialPort* TF_PesagemDesossaDetalhe::PortaDaLista(const QString& porta)
 {
     if (!FListaDeBalanca)
         FListaDeBalanca = std::make_unique<QList<QObject*>>();
-    const QString nome = porta.trimmed().toUpper();
-    for (QObject* o : std::as_const(*FListaDeBalanca))
-        if (auto* s = qobject_cast<QSerialPort*>(o); s && o->property("portaEstacao").toString() == nome)
-            return s;
-    auto* serial = new QSerialPort(this);
-    serial->setObjectName(QStringLiteral("ComPortBalanca%1").arg(FListaDeBalanca->size()));
-    serial->setProperty("portaEstacao", nome);
-    FListaDeBalanca->append(serial);
+    QSerialPort* serial = sessaoBalanca->portaSerial(porta);
+    if (!FListaDeBalanca->contains(serial))
+        FListaDeBalanca->append(serial);
     return serial;
 }
 
@@ -737,7 +734,7 @@ void TF_PesagemDesossaDetalhe::MostraSeletorBalanca()
 
 void TF_PesagemDesossaDetalhe::cmbBalancaClick()
 {
-    ComDataPacketBalanca->setComPort(nullptr);
+    // the scale session puts its packet splitter on the port it opens (ConectaBalanca)
     parametroPeriferico = devices::CarregaParametrosPeriferico(
         int(CodigoEmpresa()), Lista().NomeTerminal, int(db::numberOf(db::fieldValue(qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")))));
     if (parametroPeriferico.TerminalSemPortaSerial == 0) {
@@ -765,31 +762,22 @@ void TF_PesagemDesossaDetalhe::ConfiguraBalancaGenerica()
 
 void TF_PesagemDesossaDetalhe::ConectaBalanca()
 {
+    // the scale session opens the port (or connects) without making the screen wait, tells the
+    // scale's state, and opens a lost port again by itself
     devices::TParametrizacaoPeriferico registro = parametroPeriferico;
-    const QString delimInicio = devices::DelimitadorBalanca(registro.CaracterInicio);
-    const QString delimFim = devices::DelimitadorBalanca(registro.CaracterFim);
-    ssClientBalancaPacotes->setStartString(delimInicio);
-    ssClientBalancaPacotes->setStopString(delimFim);
     if (registro.balancaComunicacao == u"S") {
-        devices::FechaPorta(ssClientBalanca);
         ComPortBalanca = PortaDaLista(db::fieldValue(qryBalanca, QStringLiteral("PORTA")).toString().isEmpty()
                                           ? registro.PortaComunicacao
                                           : db::fieldValue(qryBalanca, QStringLiteral("PORTA")).toString());
-        ComDataPacketBalanca->setStartString(delimInicio);
-        ComDataPacketBalanca->setStopString(delimFim);
-        ComDataPacketBalanca->limpa();
-        ComDataPacketBalanca->setComPort(ComPortBalanca);
-        devices::AbrePorta(ComPortBalanca, registro);
         registro.id_parametro_balanca_item = db::fieldValue(qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"));
-        devices::DetectaPortaBalanca(registro, ComPortBalanca);
+        sessaoBalanca->abreSerial(ComPortBalanca, registro);
     } else if (registro.balancaComunicacao == u"I") {
-        if (ssClientBalanca->state() != QAbstractSocket::UnconnectedState)
+        // the network scale already in use stays connected (or keeps reconnecting)
+        const devices::TParametrizacaoPeriferico& atual = sessaoBalanca->registro();
+        if (sessaoBalanca->rede() && sessaoBalanca->emUso() && atual.balancaIP == registro.balancaIP
+            && atual.balancaIpPorta == registro.balancaIpPorta)
             return;
-        if (ComPortBalanca)
-            devices::FechaPorta(ComPortBalanca);
-        ssClientBalancaPacotes->limpa();
-        devices::AbrePorta(ssClientBalanca, registro);
-        devices::AguardaConexao(ssClientBalanca);
+        sessaoBalanca->abreRede(registro);
     }
 }
 
@@ -797,7 +785,7 @@ void TF_PesagemDesossaDetalhe::AbreLeitor()
 {
     if (parametroPeriferico.TipoLeitor != u"S")
         return;
-    if (devices::AbrePortaLeitor(ComPortLeitor, DataPacketLeitor, parametroPeriferico))
+    if (sessaoLeitor->abre(parametroPeriferico))
         ComPortLeitorAfterOpen();
 }
 
@@ -1028,25 +1016,26 @@ void TF_PesagemDesossaDetalhe::CheckBox2Click()
 void TF_PesagemDesossaDetalhe::FormClose()
 {
     if (parametroPeriferico.TipoLeitor == u"S")
-        devices::FechaPorta(ComPortLeitor);
+        sessaoLeitor->fecha();
     // The scale's ports close with the screen too (their settings stored); a new show opens the
     // chosen scale again.
+    sessaoBalanca->fecha();
     if (FListaDeBalanca)
         for (QObject* o : std::as_const(*FListaDeBalanca))
             devices::FechaPorta(o);
-    devices::FechaPorta(ssClientBalanca);
 }
 
 void TF_PesagemDesossaDetalhe::FormDestroy()
 {
     // The label-list form and the printer-choice form are released here by their work.
-    objBalanca.reset();
+    objBalanca = nullptr;
     ComDataPacketBalanca->setComPort(nullptr);
     LiberaPortas();
 }
 
 void TF_PesagemDesossaDetalhe::LiberaPortas()
 {
+    sessaoBalanca->fecha();
     ComPortBalanca = nullptr;
     if (FListaDeBalanca) {
         for (QObject* o : std::as_const(*FListaDeBalanca)) {
@@ -1055,7 +1044,6 @@ void TF_PesagemDesossaDetalhe::LiberaPortas()
         }
         FListaDeBalanca.reset();
     }
-    devices::FechaPorta(ssClientBalanca);
+    sessaoLeitor->fecha();
     DataPacketLeitor->setComPort(nullptr);
-    devices::FechaPorta(ComPortLeitor);
 }

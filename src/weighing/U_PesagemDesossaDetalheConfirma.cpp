@@ -18,6 +18,7 @@
 #include "devices/ComDataPacket.h"
 #include "devices/Interacao.h"
 #include "devices/Portas.h"
+#include "devices/SessaoBalanca.h"
 #include "recording/Consultas.h"
 #include "recording/DestinoCarcaca.h"
 #include "recording/PesoPecas.h"
@@ -327,10 +328,12 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
 
     // 2. a one-packet scale: the click asks the scale for the weight, its answer confirms
     if (prix && Sender != balanca) {
-        if (!LegendaAbrir()) {
+        if (weighing::BalancaSemSinal(modo, ChkPesagemManual->isChecked(), prix, sessaoBalanca->estado())) {
+            RecusaConfirmacao(weighing::MensagemBalancaSemSinal());
+        } else if (!LegendaAbrir()) {
             Nova_Pesagem = true;
             Pesando = false;
-            devices::EnviaComandoPrix(ComPortBalanca, parametroPeriferico);
+            sessaoBalanca->pedePeso();
         } else {
             RecusaConfirmacao(QStringLiteral("É Necessário abrir a pesagem! "));
         }
@@ -339,6 +342,11 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     if (prix) {
         lblAguardandoPesagem->setVisible(false);
         devices::EsperaAtual().processaEventos();
+    }
+    // a weight from the scale is valid only while the scale keeps sending
+    if (weighing::BalancaSemSinal(modo, ChkPesagemManual->isChecked(), prix, sessaoBalanca->estado())) {
+        RecusaConfirmacao(weighing::MensagemBalancaSemSinal());
+        return;
     }
 
     // 3. a lot of raw material tied to a reception takes only the received products
@@ -418,8 +426,16 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     }
     // 16. the typed weight
     Mensagem.clear();
-    if (modo == weighing::feManual || modo == weighing::feLeitor || ChkPesagemManual->isChecked())
+    const bool digitado = modo == weighing::feManual || modo == weighing::feLeitor || ChkPesagemManual->isChecked();
+    if (digitado)
         Peso_Gravar = Edit2->Value();
+    // what is typed stays within the station's bounds
+    const QString foraDosLimites =
+        weighing::RecusaLimitesManuais(digitado, Peso_Gravar, TarasAtuais(), parametroPeriferico.PesoMaximoManual);
+    if (!foraDosLimites.isEmpty()) {
+        RecusaConfirmacao(foraDosLimites, false);
+        return;
+    }
     // 17. pieces
     int n = 1;
     if (cbGancheira->isChecked())
@@ -777,6 +793,9 @@ void TF_PesagemDesossaDetalhe::PreparaProximaPesagem()
     TocarSom(0);
     Peso_Gravar = 0;
     const int modo = FormaEntrada();
+    // a typed weight is confirmed once: the next F5 needs a new one
+    if (modo == weighing::feManual || modo == weighing::feLeitor || ChkPesagemManual->isChecked())
+        Edit2->clear();
     if (modo == weighing::feManual || modo == weighing::feLeitor) {
         weighing::Foca(Edit2);
         B_Confirma->setEnabled(true);

@@ -13,6 +13,8 @@
 #include "devices/ComDataPacket.h"
 #include "devices/ParametrosEstacao.h"
 #include "devices/Portas.h"
+#include "devices/SessaoBalanca.h"
+#include "devices/SessaoLeitor.h"
 #include "session/FormRoutines.h"
 #include "session/SessionRoutines.h"
 #include "ui/C_PesquisaGlobal5.h"
@@ -188,9 +190,10 @@ void TF_PesagemDesossaDetalhe::AplicaModo(int modo)
         // 5.2 no label is read: the serial reader is closed (its settings stored)
         if (!m.leEtiquetas) {
             SuspendeLeitor();
-            if (leitorSerial && ComPortLeitor->isOpen())
-                devices::FechaPorta(ComPortLeitor);
-        } else if (leitorSerial && !ComPortLeitor->isOpen() && parametroPeriferico.TerminalSemPortaSerial == 0) {
+            if (leitorSerial && sessaoLeitor->estado() != devices::EstadoDispositivo::Fechado)
+                sessaoLeitor->fecha();
+        } else if (leitorSerial && sessaoLeitor->estado() == devices::EstadoDispositivo::Fechado
+                   && parametroPeriferico.TerminalSemPortaSerial == 0) {
             // reader and scale read labels too: a reader closed by the scale or manual mode opens
             // again
             AbreLeitor();
@@ -202,7 +205,6 @@ void TF_PesagemDesossaDetalhe::AplicaModo(int modo)
                 b_Liga->setVisible(true);
             } else {
                 b_Liga->setVisible(false);
-                ComDataPacketBalanca->setComPort(nullptr);
                 // the scale chosen in the combo (the default one unless the operator chose another)
                 parametroPeriferico = devices::CarregaParametrosPeriferico(
                     int(CodigoEmpresa()), Lista().NomeTerminal,
@@ -474,12 +476,10 @@ void TF_PesagemDesossaDetalhe::B_ConfLeitorClick()
 {
     if (parametroPeriferico.TipoLeitor != u"S")
         return; // a keyboard-wedge reader has no port
-    if (ComPortLeitor->isOpen())
-        devices::FechaPorta(ComPortLeitor);
+    sessaoLeitor->fecha();
     TF_ConfiguraPortaSerial::Configura(ComPortLeitor, this);
     devices::GravaConfiguracaoPorta(ComPortLeitor, QString(), QStringLiteral("PORT.INI"));
-    DataPacketLeitor->setComPort(ComPortLeitor);
-    if (!ComPortLeitor->open(QIODevice::ReadWrite)) {
+    if (!sessaoLeitor->reabre()) {
         ui::ShowWarning(QStringLiteral("Não foi possível abrir a porta do Leitor \"") + devices::NomePorta(ComPortLeitor)
                         + QStringLiteral("\": ") + ComPortLeitor->errorString());
         return;
@@ -514,11 +514,8 @@ void TF_PesagemDesossaDetalhe::btnRetornarMateriaPrimaClick()
     // the return screen uses the devices: they are released and taken back afterwards, also when
     // the return screen fails
     if (parametroPeriferico.TipoLeitor == u"S")
-        devices::FechaPorta(ComPortLeitor);
-    ComDataPacketBalanca->setComPort(nullptr);
-    devices::FechaPorta(ssClientBalanca);
-    if (ComPortBalanca)
-        devices::FechaPorta(ComPortBalanca);
+        sessaoLeitor->fecha();
+    sessaoBalanca->fecha();
     struct Retoma {
         TF_PesagemDesossaDetalhe* tela;
         ~Retoma()
@@ -568,7 +565,7 @@ void TF_PesagemDesossaDetalhe::SuspendeLeitor()
     if (parametroPeriferico.TipoLeitor != u"S" || !ComPortLeitor->isOpen())
         return;
     try {
-        devices::SuspendeLeituraPorta(DataPacketLeitor);
+        sessaoLeitor->suspende();
     } catch (...) {
     }
 }
@@ -578,7 +575,7 @@ void TF_PesagemDesossaDetalhe::LiberaLeitor()
     if (parametroPeriferico.TipoLeitor != u"S" || !ComPortLeitor->isOpen())
         return;
     try {
-        devices::LiberaLeituraPorta(ComPortLeitor, DataPacketLeitor);
+        sessaoLeitor->libera();
     } catch (...) {
     }
 }

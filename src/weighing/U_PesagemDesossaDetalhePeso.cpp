@@ -16,6 +16,7 @@
 #include "devices/ComDataPacket.h"
 #include "devices/Interacao.h"
 #include "devices/LeituraFixa.h"
+#include "devices/SessaoBalanca.h"
 #include "ui/Dialogs.h"
 #include "ui/NumEdit.h"
 #include "ui/U_Mensagem.h"
@@ -84,6 +85,7 @@ QColor corDoPeso(weighing::CorPeso c)
     switch (c) {
     case weighing::CorPeso::Verde: return QColor(0, 255, 0);
     case weighing::CorPeso::Amarelo: return QColor(255, 255, 0);
+    case weighing::CorPeso::Neutra: return QColor(200, 200, 200);
     case weighing::CorPeso::Vermelho: break;
     }
     return QColor(255, 0, 0);
@@ -111,92 +113,142 @@ bool TF_PesagemDesossaDetalhe::TestaReal(const QString& Linha) { return weighing
 
 // ---- Arrival of a reading ------------------------------------------------------------------------
 
-void TF_PesagemDesossaDetalhe::EnfileiraLeitura(bool serial, const QString& texto)
+void TF_PesagemDesossaDetalhe::RecebeLeitura(const devices::LeituraBalanca& leitura)
 {
-    leiturasPendentes_.append({serial, texto});
-    if (lendoBalanca_)
-        return; // handled after the reading in progress, in order
+    if (lendoBalanca_) {
+        // a message box of the confirmation is open: only the newest reading waits (each of them
+        // would otherwise start its own confirmation when the box closes)
+        leituraPendente_ = std::make_unique<devices::LeituraBalanca>(leitura);
+        return;
+    }
     QScopedValueRollback<bool> lendo(lendoBalanca_, true);
-    while (!leiturasPendentes_.isEmpty()) {
-        const LeituraPendente l = leiturasPendentes_.takeFirst();
+    devices::LeituraBalanca atual = leitura;
+    for (;;) {
         // each reading is an event of its own: an error of one does not hold back the next
         korva::app::Guarded(this, [&] {
-            if (l.serial)
-                ComDataPacketBalancaPacket(ComDataPacketBalanca, l.texto);
+            if (atual.rede)
+                ssClientBalancaRead(atual);
             else
-                LeituraDaRede(l.texto);
+                ComDataPacketBalancaPacket(ComDataPacketBalanca, atual);
         });
+        if (!leituraPendente_)
+            break;
+        atual = *leituraPendente_;
+        leituraPendente_.reset();
     }
 }
 
-void TF_PesagemDesossaDetalhe::ComDataPacketBalancaPacket(QObject* /*Sender*/, const QString& Str)
+void TF_PesagemDesossaDetalhe::ComDataPacketBalancaPacket(QObject* /*Sender*/, const devices::LeituraBalanca& leitura)
 {
     korva::app::FormatSettings::SetDecimalSeparator(u'.');
     korva::app::FormatSettings::SetThousandSeparator(u',');
     if (parametroPeriferico.TipoRotinaBalanca != u"G")
-        LeituraFixa(Str);
+        LeituraFixa(leitura.texto);
     else
-        LeituraGenerica(Str);
+        LeituraGenerica(leitura);
     // a one-packet scale answers the weight request of F5: the confirmation goes on with it
     if (parametroPeriferico.protocoloBalancaPrix == 1)
         B_ConfirmaClick(ComDataPacketBalanca);
 }
 
-void TF_PesagemDesossaDetalhe::ssClientBalancaRead()
-{
-    // what arrived, cut into the scale's packets (a read may end inside a packet)
-    ssClientBalancaPacotes->alimenta(ssClientBalanca->readAll());
-}
-
-void TF_PesagemDesossaDetalhe::LeituraDaRede(const QString& texto)
+void TF_PesagemDesossaDetalhe::ssClientBalancaRead(const devices::LeituraBalanca& leitura)
 {
     if (parametroPeriferico.TipoRotinaBalanca != u"G")
-        LeituraFixa(texto);
+        LeituraFixa(leitura.texto);
     else
-        LeituraGenerica(texto);
+        LeituraGenerica(leitura);
 }
 
-void TF_PesagemDesossaDetalhe::ssClientBalancaError()
+// ---- The scale's state -------------------------------------------------------------------------------
+
+bool TF_PesagemDesossaDetalhe::PesoDaBalanca() const
 {
-    // socket errors are silenced: the scale comes back by itself or the operator reconnects it
+    const int modo = FormaEntrada();
+    return (modo == weighing::feBalanca || modo == weighing::feLeitorBalanca) && !ChkPesagemManual->isChecked()
+           && arquivo_balanca.isEmpty();
+}
+
+void TF_PesagemDesossaDetalhe::MostraEstadoBalanca()
+{
+    using devices::EstadoDispositivo;
+    QString texto;
+    QColor c = Qt::white;
+    switch (sessaoBalanca->estado()) {
+    case EstadoDispositivo::Fechado: break;
+    case EstadoDispositivo::Aguardando: texto = tr("AGUARDANDO A BALANÇA"); break;
+    case EstadoDispositivo::SemSinal:
+    case EstadoDispositivo::Perdido:
+        texto = tr("SEM SINAL DA BALANÇA");
+        c = corDoPeso(weighing::CorPeso::Vermelho);
+        break;
+    case EstadoDispositivo::ComSinal:
+        if (sessaoBalanca->ultimaLeitura().numero == 0 || Label22->text().isEmpty())
+            break; // nothing read yet
+        if (lblEstadoBalanca->property("estavel").toBool()) {
+            texto = tr("ESTÁVEL");
+            c = corDoPeso(weighing::CorPeso::Verde);
+        } else {
+            texto = tr("INSTÁVEL");
+            c = corDoPeso(weighing::CorPeso::Amarelo);
+        }
+        break;
+    }
+    lblEstadoBalanca->setText(texto);
+    pinta(lblEstadoBalanca, c);
+}
+
+void TF_PesagemDesossaDetalhe::EstadoBalancaMudou()
+{
+    if (!sessaoBalanca->temSinal() && sessaoBalanca->emUso() && PesoDaBalanca()) {
+        // no weight without a signal: nothing shown, nothing to record, not ready
+        Label8->clear();
+        Label22->clear();
+        if (Pesando) {
+            Peso_Gravar = 0;
+            Edit2->setValue(0);
+        }
+        NaoProntoParaConfirmar();
+    }
+    MostraEstadoBalanca();
+}
+
+void TF_PesagemDesossaDetalhe::MostraJanelaPeso()
+{
+    const weighing::JanelaPeso j = weighing::JanelaDoProduto(
+        PesoMedioProduto, db::numberOf(db::fieldValue(Q_Parametros, QStringLiteral("LIMITE_PESO_MINIMO"))),
+        db::numberOf(db::fieldValue(Q_Parametros, QStringLiteral("LIMITE_PESO_MAXIMO"))));
+    lblJanelaPeso->setText(j.existe ? tr("Faixa") + QStringLiteral(" ") + weighing::FormataJanela(j) : QString());
 }
 
 // ---- The readers -----------------------------------------------------------------------------------
 
-void TF_PesagemDesossaDetalhe::MostraPeso(double bruto, double liquido, weighing::CorPeso c)
+void TF_PesagemDesossaDetalhe::MostraPeso(double bruto, double liquido, weighing::CorPeso c, bool estavel)
 {
     Label8->setText(weighing::FormataPeso(bruto));
     Label22->setText(weighing::FormataPeso(liquido));
     pinta(Label22, corDoPeso(c));
+    lblEstadoBalanca->setProperty("estavel", estavel);
+    MostraEstadoBalanca();
     emit pesoMostrado(bruto, liquido);
-    devices::EsperaAtual().processaEventos();
 }
 
-void TF_PesagemDesossaDetalhe::LeituraGenerica(const QString& vString)
+void TF_PesagemDesossaDetalhe::LeituraGenerica(const devices::LeituraBalanca& leitura)
 {
     try {
-        devices::EsperaAtual().aguarda(parametroPeriferico.TempoEspera);
-        if (!objBalanca)
-            return;
-        objBalanca->processarString(vString);
-        const auto entrada = [this] {
-            weighing::EntradaLeituraGenerica e;
-            e.pesando = Pesando;
-            e.estavel = objBalanca->PesoEstavel();
-            e.bruto = objBalanca->Peso();
-            e.taraMostrada = std::abs(weighing::NumeroDoTexto(Label19->text()));
-            e.taras = TarasAtuais();
-            e.pesoMinimoBalanca = PesoMinimoBalanca;
-            e.novaPesagem = Nova_Pesagem;
-            e.validarNovaPesagem = v_validar_nova_pesagem;
-            e.ultimoPesoRegistrado = db::numberOf(db::fieldValue(Q_Principal, QStringLiteral("Peso")));
-            return e;
-        };
-        const weighing::ResultadoLeitura mostrar = weighing::LeituraGenerica(entrada());
-        if (mostrar.mostra)
-            MostraPeso(mostrar.bruto, mostrar.liquido, mostrar.cor);
-        // the rest is decided on the screen's state after the figures were painted
-        const weighing::ResultadoLeitura r = weighing::LeituraGenerica(entrada());
+        // the pause between readings (TempoEspera) and the parsing are the scale session's
+        weighing::EntradaLeituraGenerica e;
+        e.pesando = Pesando;
+        e.estavel = leitura.estavel;
+        e.bruto = leitura.peso;
+        e.taraMostrada = std::abs(weighing::NumeroDoTexto(Label19->text()));
+        e.taras = TarasAtuais();
+        e.pesoMinimoBalanca = PesoMinimoBalanca;
+        e.novaPesagem = Nova_Pesagem;
+        e.validarNovaPesagem = v_validar_nova_pesagem;
+        e.ultimoPesoRegistrado = db::numberOf(db::fieldValue(Q_Principal, QStringLiteral("Peso")));
+        const weighing::ResultadoLeitura r = weighing::LeituraGenerica(e);
+        if (r.mostra)
+            MostraPeso(r.bruto, r.liquido, r.cor, r.estavel);
         if (r.pesoGravar)
             Peso_Gravar = *r.pesoGravar;
         Nova_Pesagem = r.novaPesagem;
@@ -213,8 +265,6 @@ void TF_PesagemDesossaDetalhe::LeituraGenerica(const QString& vString)
 
 void TF_PesagemDesossaDetalhe::LeituraFixa(const QString& Str)
 {
-    if (!Pesando)
-        return;
     Linha = Str;
     TF_PesagemDesossa& lista = Lista();
     db::Query& estacao = lista.Q_Parametro_Balanca;
@@ -222,28 +272,26 @@ void TF_PesagemDesossaDetalhe::LeituraFixa(const QString& Str)
     const devices::LeituraModelo leitura = devices::ExtraiLeituraFixa(
         Linha, coluna("BALANCA").toString(), int(db::numberOf(coluna("INICIO_STRING"))), int(db::numberOf(coluna("FIM_STRING"))),
         int(db::numberOf(coluna("POSICOES_ESTAB"))), int(db::numberOf(coluna("POSICOES_PESO"))), int(db::numberOf(coluna("TAMANHO_STRING"))));
-    const auto entrada = [&] {
-        weighing::EntradaLeituraFixa e;
-        e.pesando = Pesando;
-        e.leitura = leitura;
-        e.caracterEstab = coluna("CARACTER_ESTAB").toString();
-        e.decimais = int(lista.numero_decimais);
-        e.taraTotal = TaraTotal();
-        e.taraMostrada = std::abs(weighing::NumeroDoTexto(Label19->text()));
-        e.pesoMinimoBalanca = PesoMinimoBalanca;
-        e.novaPesagem = Nova_Pesagem;
-        return e;
-    };
-    weighing::ComparacaoFixa copia = comparacaoFixa;
-    const weighing::ResultadoLeitura mostrar = weighing::LeituraFixa(entrada(), copia);
-    if (mostrar.mostra)
-        MostraPeso(mostrar.bruto, mostrar.liquido, mostrar.cor);
-    const weighing::ResultadoLeitura r = weighing::LeituraFixa(entrada(), comparacaoFixa);
+    weighing::EntradaLeituraFixa e;
+    e.pesando = Pesando;
+    e.leitura = leitura;
+    e.caracterEstab = coluna("CARACTER_ESTAB").toString();
+    e.decimais = int(lista.numero_decimais);
+    e.taraTotal = TaraTotal();
+    e.taraMostrada = std::abs(weighing::NumeroDoTexto(Label19->text()));
+    e.pesoMinimoBalanca = PesoMinimoBalanca;
+    e.novaPesagem = Nova_Pesagem;
+    // with no weighing open the reading is only shown: the comparison and the flags stay
+    const weighing::ResultadoLeitura r = weighing::LeituraFixa(e, comparacaoFixa);
+    if (r.mostra)
+        MostraPeso(r.bruto, r.liquido, r.cor, r.estavel);
+    Linha.clear();
+    if (!Pesando)
+        return;
     if (r.pesoGravar)
         Peso_Gravar = *r.pesoGravar;
     Nova_Pesagem = r.novaPesagem;
     AplicaLeitura(r);
-    Linha.clear();
 }
 
 void TF_PesagemDesossaDetalhe::AplicaLeitura(const weighing::ResultadoLeitura& r)
@@ -260,11 +308,15 @@ void TF_PesagemDesossaDetalhe::ProntoParaConfirmar()
     Edit2->setValue(Peso_Gravar);
     B_Confirma->setEnabled(true);
     const int modo = FormaEntrada();
-    if (CheckBox1->isChecked())
+    if (CheckBox1->isChecked()) {
         B_Confirma->click();
-    else if (CheckBox2->isChecked() && (modo == weighing::feLeitor || modo == weighing::feLeitorBalanca)
-             && parametroPeriferico.TipoLeitor == u"L")
+        // whatever came of it (recorded, refused, nothing to record), the next automatic
+        // confirmation waits for a new weighing: an unstable or light reading first
+        Nova_Pesagem = false;
+    } else if (CheckBox2->isChecked() && (modo == weighing::feLeitor || modo == weighing::feLeitorBalanca)
+               && parametroPeriferico.TipoLeitor == u"L") {
         leitor_usb = true;
+    }
     CheckBox2->setChecked(leitor_usb);
     CheckBox2Click();
 }
@@ -509,7 +561,7 @@ void TF_PesagemDesossaDetalhe::SpinGancheiraChange(int /*valor*/)
     // (label-reading work).
 }
 
-void TF_PesagemDesossaDetalhe::MensagemTaraNegativa(const QString& texto, QWidget* campoTara)
+void TF_PesagemDesossaDetalhe::RecusaTara(const QString& texto, QWidget* campoTara)
 {
     TocarSom(1);
     {
@@ -533,7 +585,13 @@ void TF_PesagemDesossaDetalhe::MensagemTaraNegativa(const QString& texto, QWidge
 void TF_PesagemDesossaDetalhe::NumEdit1Exit()
 {
     if (NumEdit1->Value() < 0) {
-        MensagemTaraNegativa(QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"), NumEdit1);
+        RecusaTara(QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"), NumEdit1);
+        return;
+    }
+    const QString maxima = weighing::RecusaTaraMaxima(QStringLiteral("tara carretilha"), NumEdit1->Value(),
+                                                      parametroPeriferico.PesoMaximoManual);
+    if (!maxima.isEmpty()) {
+        RecusaTara(maxima, NumEdit1);
         return;
     }
     if (DBLookupComboBox1->isEnabled() && weighing::PodeFocar(Edit3))
@@ -546,7 +604,13 @@ void TF_PesagemDesossaDetalhe::NumEdit1Exit()
 void TF_PesagemDesossaDetalhe::edtTaraGancheiraExit()
 {
     if (edtTaraGancheira->Value() < 0) {
-        MensagemTaraNegativa(QStringLiteral("Valor da tara gancheira não pode ser menor que zero!"), edtTaraGancheira);
+        RecusaTara(QStringLiteral("Valor da tara gancheira não pode ser menor que zero!"), edtTaraGancheira);
+        return;
+    }
+    const QString maxima = weighing::RecusaTaraMaxima(QStringLiteral("tara gancheira"), edtTaraGancheira->Value(),
+                                                      parametroPeriferico.PesoMaximoManual);
+    if (!maxima.isEmpty()) {
+        RecusaTara(maxima, edtTaraGancheira);
         return;
     }
     if (pnlRecipienteIndustrial->isHidden()) {

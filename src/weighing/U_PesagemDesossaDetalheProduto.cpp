@@ -80,6 +80,10 @@ QString TF_PesagemDesossaDetalhe::sqlBuscaProduto(bool FiltroPesquisa)
 // field (the label gave it) is emptied.
 void TF_PesagemDesossaDetalhe::RecusaProduto(bool flagsDaLeitura)
 {
+    // nothing of the previous product stays on show
+    Label13->clear();
+    PesoMedioProduto = 0;
+    MostraJanelaPeso();
     Edit6->clear();
     CodBarra.clear();
     Edit6->setEnabled(true);
@@ -184,6 +188,7 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
             }
             PesoMinimo = db::numberOf(db::fieldValue(Q_Parametros, QStringLiteral("LIMITE_PESO_MINIMO"))) * PesoMedioProduto / 100;
             PesoMinimoBalanca = PesoMinimo;
+            MostraJanelaPeso();
 
             // the product's tares (the company's fixed ones where the product has none)
             if (pnlRecipienteIndustrial->isHidden()) {
@@ -234,6 +239,9 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
                                    + CampoOrdemLista(QStringLiteral("DESC_FAMILIA")).toString()
                                    + QStringLiteral(" ou não é o produto selecionado na Ordem de Produção!"),
                                20);
+                Label13->clear();
+                PesoMedioProduto = 0;
+                MostraJanelaPeso();
                 if (weighing::PodeFocar(Edit3))
                     Edit3->setFocus(Qt::OtherFocusReason);
                 v_erro = true;

@@ -13,6 +13,8 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "devices/ComDataPacket.h"
+#include "devices/SessaoBalanca.h"
+#include "weighing/RegrasPesagem.h"
 #include "ui/Dialogs.h"
 #include "ui/NumEdit.h"
 #include "ui/U_Mensagem.h"
@@ -32,6 +34,7 @@
 #include <QSerialPort>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTcpServer>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -45,6 +48,9 @@
 namespace {
 
 using linhas::espera;
+
+// The colour of a figure of the weight display.
+QString cor(const QLabel* l) { return l->palette().color(QPalette::WindowText).name(); }
 
 // The screen with the label hooks counted; the line's label may fail as a printer does.
 class TelaConfirmacao : public TF_PesagemDesossaDetalhe {
@@ -350,8 +356,9 @@ TEST_F(ConfirmacaoPesagem, EachRefusalOfTheFixedOrderShowsItsMessageAndWritesNot
          "É necessário informar o produto!", 27, 2, false},
         {"12: the confirm button disabled: silent", "", "2001", "Industrializados",
          [](TelaConfirmacao& t) { t.B_Confirma->setEnabled(false); }, "", "", 0, 0, false, false},
-        {"26: no weight: nothing recorded, a new number and the OK sound", "", "2001", "Industrializados",
-         [](TelaConfirmacao& t) { t.Edit2->setValue(0); }, "", "", 0, 0, true, false},
+        {"16: no weight typed: refused", "", "2001", "Industrializados",
+         [](TelaConfirmacao& t) { t.Edit2->setValue(0); }, "linhas", "Peso inválido! Informe um peso maior que zero.",
+         27, 2, false},
         {"13: no entry mode", "", "2001", "Industrializados",
          [](TelaConfirmacao& t) { t.cxRadioGroup1->setItemIndex(-1); }, "linhas",
          "Informe a \"Forma de Entrada\" para continuar !", 20, 2, false},
@@ -741,4 +748,271 @@ TEST_F(ConfirmacaoPesagem, AOnePacketScaleIsAskedForTheWeightAndItsAnswerIsRecor
               "3:B");
     EXPECT_TRUE(sons.contains("Ok.wav"));
     EXPECT_TRUE(t.B_Confirma->isEnabled());
+}
+
+// ---- The weighing at the line: the scale's signal, refusals while readings keep coming, bounds ----
+
+TEST_F(ConfirmacaoPesagem, AScaleThatStopsOrVanishesShowsNoWeightAndF5RefusesUntilItComesBackByItself)
+{
+    // the station's scale has no signal after 300 ms without a packet
+    sql(QStringLiteral("update korva_pcp.parametro_balanca_item set tempo_sem_sinal = 300 where id_parametro_balanca_item = 11"));
+    const auto simula = [](const QString& ponta, const QByteArray& peso) {
+        return std::make_unique<linhas::Simulador>(QStringLiteral(KORVA_SCALE_SIM),
+                                                   QStringList{QStringLiteral("--dispositivo"), ponta, QStringLiteral("--peso"),
+                                                               QString::fromLatin1(peso), QStringLiteral("--taxa"), QStringLiteral("40")});
+    };
+    auto balanca = std::make_unique<linhas::ParSocat>(dir.path(), QStringLiteral("com1"));
+    linhas::ParSocat leitor(dir.path(), QStringLiteral("com2"));
+    ASSERT_TRUE(balanca->pronto() && leitor.pronto());
+    linhas::MapaDeTeste mapa(dir.path(), {{QStringLiteral("COM1"), balanca->a()}, {QStringLiteral("COM2"), leitor.a()}});
+    auto simulador = simula(balanca->b(), "0");
+    ASSERT_TRUE(simulador->pronto());
+    Dialogos d;
+    TelaConfirmacao& t = abre();
+    modo(t, weighing::feBalanca);
+    produto(t, QStringLiteral("2001"));
+    t.CheckBox1->setChecked(false);
+    ASSERT_TRUE(espera([&] { return t.Label8->text() == "0.000"; }, 10000)) << t.Label8->text().toStdString();
+    // 22.5 kg net on the scale
+    const QByteArray bruto = QByteArray::number(22.5 + t.TaraTotal(), 'f', 3);
+    simulador->comando("peso " + bruto);
+    ASSERT_TRUE(espera([&] { return t.B_Confirma->isEnabled() && t.Label22->text() == "22.500"; }, 10000))
+        << t.Label22->text().toStdString() << " " << d.textos().join(u'|').toStdString();
+    EXPECT_EQ(t.lblEstadoBalanca->text(), "ESTÁVEL");
+    const QString antes = estoque();
+
+    // the scale stops sending: no weight, not ready, F5 says why
+    simulador.reset();
+    ASSERT_TRUE(espera([&] { return t.lblEstadoBalanca->text() == "SEM SINAL DA BALANÇA"; }, 3000));
+    EXPECT_TRUE(t.Label8->text().isEmpty());
+    EXPECT_TRUE(t.Label22->text().isEmpty());
+    EXPECT_FALSE(t.B_Confirma->isEnabled());
+    EXPECT_DOUBLE_EQ(t.Peso_Gravar, 0);
+    t.B_ConfirmaClick(t.B_Confirma);
+    EXPECT_EQ(d.textos(), QStringList{weighing::MensagemBalancaSemSinal()});
+    EXPECT_EQ(estoque(), antes);
+
+    // its pseudo-terminal goes too, as when the USB adapter is pulled: the port is closed once and
+    // retried quietly, the screen stays idle and F5 still refuses
+    balanca.reset();
+    ASSERT_TRUE(espera([&] { return t.sessaoBalanca->estado() == devices::EstadoDispositivo::Perdido; }, 3000));
+    espera([] { return false; }, 1500);
+    EXPECT_EQ(t.sessaoBalanca->vigia().perdas(), 1);
+    EXPECT_LT(t.sessaoBalanca->vigia().errosIgnorados(), 20);
+    EXPECT_LE(t.sessaoBalanca->vigia().tentativas(), 3);
+    EXPECT_EQ(t.lblEstadoBalanca->text(), "SEM SINAL DA BALANÇA");
+    t.B_ConfirmaClick(t.B_Confirma);
+    EXPECT_EQ(d.vistos.size(), 2);
+    EXPECT_EQ(estoque(), antes);
+
+    // the device is back: the weight returns with nobody touching the screen, and F5 records it
+    balanca = std::make_unique<linhas::ParSocat>(dir.path(), QStringLiteral("com1"));
+    ASSERT_TRUE(balanca->pronto());
+    simulador = simula(balanca->b(), bruto);
+    ASSERT_TRUE(simulador->pronto());
+    ASSERT_TRUE(espera([&] { return t.B_Confirma->isEnabled() && t.Label22->text() == "22.500"; }, 10000))
+        << t.Label22->text().toStdString();
+    EXPECT_EQ(t.lblEstadoBalanca->text(), "ESTÁVEL");
+    d.vistos.clear();
+    t.B_Confirma->click();
+    EXPECT_TRUE(d.vistos.isEmpty()) << d.textos().join(u'|').toStdString();
+    EXPECT_EQ(conta("select count(*) from korva_pec.pesagem_desossa where id_ordem_producao = 2001"), 3);
+}
+
+TEST_F(ConfirmacaoPesagem, TheNetworkScaleLosesItsSignalAndComesBackTheSameWay)
+{
+    int tcp = 0;
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        tcp = livre.serverPort();
+    }
+    const auto simula = [tcp](const QByteArray& peso) {
+        return std::make_unique<linhas::Simulador>(QStringLiteral(KORVA_SCALE_SIM),
+                                                   QStringList{QStringLiteral("--tcp"), QString::number(tcp), QStringLiteral("--peso"),
+                                                               QString::fromLatin1(peso), QStringLiteral("--taxa"), QStringLiteral("40")});
+    };
+    auto simulador = simula("0");
+    ASSERT_TRUE(simulador->pronto());
+    sql(QStringLiteral("update korva_pcp.parametro_balanca_item set padrao = 0 where id_parametro_balanca_item = 11"));
+    sql(QStringLiteral("update korva_pcp.parametro_balanca_item set padrao = 1, ip_porta = %1, tempo_sem_sinal = 300 "
+                       "where id_parametro_balanca_item = 12")
+            .arg(tcp));
+    semPortas();
+    sql(QStringLiteral("update korva_pcp.parametro_balanca set terminal_sem_porta_serial = 0"));
+    Dialogos d;
+    TelaConfirmacao& t = abre();
+    modo(t, weighing::feBalanca);
+    produto(t, QStringLiteral("2001"));
+    t.CheckBox1->setChecked(false);
+    ASSERT_TRUE(espera([&] { return t.Label8->text() == "0.000"; }, 10000)) << d.textos().join(u'|').toStdString();
+    const QByteArray bruto = QByteArray::number(22.5 + t.TaraTotal(), 'f', 3);
+    simulador->comando("peso " + bruto);
+    ASSERT_TRUE(espera([&] { return t.B_Confirma->isEnabled() && t.Label22->text() == "22.500"; }, 10000));
+    d.vistos.clear();
+
+    simulador.reset();
+    ASSERT_TRUE(espera([&] { return t.lblEstadoBalanca->text() == "SEM SINAL DA BALANÇA"; }, 3000));
+    EXPECT_TRUE(t.Label22->text().isEmpty());
+    t.B_ConfirmaClick(t.B_Confirma);
+    EXPECT_EQ(d.textos(), QStringList{weighing::MensagemBalancaSemSinal()});
+
+    simulador = simula(bruto);
+    ASSERT_TRUE(simulador->pronto());
+    EXPECT_TRUE(espera([&] { return t.B_Confirma->isEnabled() && t.Label22->text() == "22.500"; }, 10000));
+    EXPECT_EQ(d.vistos.size(), 1) << "reconnecting asks nothing of the operator";
+}
+
+TEST_F(ConfirmacaoPesagem, ReadingsThatArriveWhileARefusalIsOpenStartNoFurtherConfirmation)
+{
+    linhas::ParSocat balanca(dir.path(), QStringLiteral("com1"));
+    linhas::ParSocat leitor(dir.path(), QStringLiteral("com2"));
+    ASSERT_TRUE(balanca.pronto() && leitor.pronto());
+    linhas::MapaDeTeste mapa(dir.path(), {{QStringLiteral("COM1"), balanca.a()}, {QStringLiteral("COM2"), leitor.a()}});
+    linhas::Simulador simulador(QStringLiteral(KORVA_SCALE_SIM),
+                                {QStringLiteral("--dispositivo"), balanca.b(), QStringLiteral("--peso"), QStringLiteral("0"),
+                                 QStringLiteral("--taxa"), QStringLiteral("40")});
+    ASSERT_TRUE(simulador.pronto());
+    struct Caso {
+        const char* nome;
+        std::function<void(TelaConfirmacao&)> prepara;
+        double liquido;
+        QString mensagem;
+        bool fechaPesagem;
+    };
+    const QList<Caso> casos{
+        {"a product outside the order's family, automatic weighing on",
+         [](TelaConfirmacao& t) { t.Edit3->setText(QStringLiteral("1001")); }, 25,
+         QStringLiteral("O Produto 1001 não pertence à Família Matéria-Prima Industrial"), false},
+        {"a weight above the product's window", nullptr, 45,
+         QStringLiteral("Peso Inválido !!! 45.00 acima do peso máximo 40.00"), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // the operator reads the first message while the scale goes on sending its weight
+        QStringList vistos;
+        int pacotes = 0;
+        ui::DialogScript script;
+        for (int i = 0; i < 40; ++i)
+            script.answer([&](QDialog& dialogo) -> int {
+                vistos << ui::WithLineBreaks(ui::DialogText(dialogo));
+                if (vistos.size() == 1) {
+                    const int antes = pacotes;
+                    espera([&] { return pacotes >= antes + 40; }, 5000);
+                }
+                if (auto* p = qobject_cast<TF_MensagensPesagemDesossa*>(&dialogo)) {
+                    p->B_CancelarClick();
+                    return ui::mrCancel;
+                }
+                return ui::mrOk;
+            });
+        TelaConfirmacao& t = abre();
+        QObject::connect(t.sessaoBalanca, &devices::SessaoBalanca::pacote, &t, [&] { ++pacotes; });
+        modo(t, weighing::feBalanca);
+        produto(t, QStringLiteral("2001"));
+        ASSERT_TRUE(t.Pesando);
+        ASSERT_TRUE(t.CheckBox1->isChecked()) << "automatic weighing";
+        if (c.prepara)
+            c.prepara(t);
+        ASSERT_TRUE(espera([&] { return t.Label8->text() == "0.000"; }, 10000)) << t.Label8->text().toStdString();
+        const QString antes = estoque();
+        const QByteArray peso = QByteArray::number(c.liquido + t.TaraTotal(), 'f', 3);
+
+        simulador.comando("peso " + peso);
+        ASSERT_TRUE(espera([&] { return !vistos.isEmpty(); }, 10000));
+        // the same weight stays on the scale for a while: no second message
+        espera([] { return false; }, 1500);
+        EXPECT_EQ(vistos, QStringList{c.mensagem});
+        EXPECT_EQ(estoque(), antes);
+        EXPECT_EQ(t.SpeedButton10->text(), c.fechaPesagem ? "F1-&Abrir" : "F1-E&ncerrar");
+
+        // the scale emptied: the display follows it, and F5 looks as it acts
+        simulador.comando("zero");
+        EXPECT_TRUE(espera([&] { return t.Label8->text() == "0.000"; }, 5000)) << t.Label8->text().toStdString();
+        EXPECT_FALSE(t.B_Confirma->isEnabled());
+        if (c.fechaPesagem) {
+            EXPECT_EQ(cor(t.Label22), "#c8c8c8") << "no weighing is open";
+        } else {
+            // a new piece is a new weighing: it is confirmed (and refused) once more
+            simulador.comando("peso " + peso);
+            EXPECT_TRUE(espera([&] { return vistos.size() == 2; }, 10000));
+            espera([] { return false; }, 500);
+            EXPECT_EQ(vistos.size(), 2);
+        }
+        simulador.comando("zero");
+        tela.reset();
+    }
+}
+
+TEST_F(ConfirmacaoPesagem, ManualWeightsAndTaresStayWithinTheStationsBounds)
+{
+    semPortas();
+    Dialogos d;
+    TelaConfirmacao& t = manual();
+    t.nEdtQtdManual->setValue(1);
+    const auto pesagens = [this] { return conta("select count(*) from korva_pec.pesagem_desossa where id_ordem_producao = 2001"); };
+    const int inicio = pesagens();
+    struct Caso {
+        const char* peso;
+        const char* mensagem; // "" records it
+    };
+    // the station's maximum is 1,000 kg unless its parameters say otherwise
+    for (const Caso& c :
+         {Caso{"99999999999", "Peso inválido! O peso informado (99,999,999,999.000 kg) é maior que o peso máximo da "
+                              "estação (1,000.000 kg)."},
+          Caso{"-5", "Peso inválido! Informe um peso maior que zero."}, Caso{"0", "Peso inválido! Informe um peso maior que zero."},
+          Caso{"1000.001", "Peso inválido! O peso informado (1,000.001 kg) é maior que o peso máximo da estação (1,000.000 kg)."},
+          Caso{"1000", ""}}) {
+        SCOPED_TRACE(c.peso);
+        d.vistos.clear();
+        const int antes = pesagens();
+        t.Edit2->setText(QLatin1String(c.peso));
+        t.B_Confirma->click();
+        if (*c.mensagem) {
+            EXPECT_EQ(d.textos(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(pesagens(), antes);
+            EXPECT_TRUE(t.v_erro);
+        } else {
+            EXPECT_TRUE(d.vistos.isEmpty()) << d.textos().join(u'|').toStdString();
+            EXPECT_EQ(pesagens(), antes + 1);
+        }
+    }
+    // the weight typed is confirmed once: the field is emptied and a second F5 records nothing
+    EXPECT_TRUE(t.Edit2->text().isEmpty());
+    d.vistos.clear();
+    t.B_Confirma->click();
+    EXPECT_EQ(d.textos(), QStringList{"Peso inválido! Informe um peso maior que zero."});
+    EXPECT_EQ(pesagens(), inicio + 1);
+
+    // a tare at the maximum is refused where it is typed and again by F5
+    d.vistos.clear();
+    t.NumEdit1->setValue(1e20);
+    t.NumEdit1Exit();
+    ASSERT_EQ(d.vistos.size(), 1);
+    EXPECT_EQ(d.vistos[0].forma, "painel");
+    EXPECT_TRUE(d.vistos[0].texto.startsWith("Valor da tara carretilha (")) << d.vistos[0].texto.toStdString();
+    EXPECT_TRUE(d.vistos[0].texto.endsWith("deve ser menor que o peso máximo da estação (1,000.000 kg)!"));
+    t.Edit2->setValue(10);
+    t.B_Confirma->click();
+    EXPECT_EQ(d.vistos.size(), 2);
+    EXPECT_TRUE(d.vistos.value(1).texto.startsWith("Valor da tara carretilha (")) << d.textos().join(u'|').toStdString();
+    EXPECT_EQ(pesagens(), inicio + 1);
+
+    // the station's own maximum (no box read this time: the first weighing consumed it)
+    sql(QStringLiteral("update korva_pcp.parametro_balanca set peso_maximo_manual = 50"));
+    tela.reset();
+    Dialogos d2;
+    TelaConfirmacao& u = abre();
+    modo(u, weighing::feManual);
+    produto(u, QStringLiteral("2001"));
+    u.nEdtQtdManual->setValue(1);
+    u.Edit2->setValue(60);
+    u.B_Confirma->click();
+    EXPECT_EQ(d2.textos(),
+              QStringList{"Peso inválido! O peso informado (60.000 kg) é maior que o peso máximo da estação (50.000 kg)."});
+    d2.vistos.clear();
+    u.Edit2->setValue(50);
+    u.B_Confirma->click();
+    EXPECT_TRUE(d2.vistos.isEmpty()) << d2.textos().join(u'|').toStdString();
+    EXPECT_EQ(pesagens(), inicio + 2);
 }

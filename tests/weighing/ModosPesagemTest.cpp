@@ -5,6 +5,7 @@
 #include "../devices/LinhasDeTeste.h"
 
 #include "EstacaoDeTeste.h"
+#include "PortasDeTeste.h"
 
 #include "app/Exceptions.h"
 #include "app/Sound.h"
@@ -19,6 +20,7 @@
 #include "weighing/U_PesagemDesossa.h"
 #include "weighing/U_PesagemDesossaDetalhe.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,6 +47,7 @@
 namespace {
 
 using linhas::espera;
+using linhas::Ponta;
 
 // The screen with the commands of other work counted.
 class TelaModos : public TF_PesagemDesossaDetalhe {
@@ -70,34 +73,7 @@ public:
     std::function<void()> aoRetornar;
 };
 
-// The test's end of a socat pair, written as a device would.
-class Ponta {
-public:
-    explicit Ponta(const QString& caminho) { fd_ = ::open(caminho.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK); }
-    ~Ponta()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool escreve(const QByteArray& b) { return fd_ >= 0 && ::write(fd_, b.constData(), size_t(b.size())) == b.size(); }
 
-private:
-    int fd_ = -1;
-};
-
-// COM1 (the scale) and COM2 (the reader) are socat pairs; nothing else exists.
-struct PortasDeTeste {
-    explicit PortasDeTeste(const QString& pasta)
-        : balanca(pasta, QStringLiteral("com1")),
-          leitor(pasta, QStringLiteral("com2")),
-          mapa(pasta, {{QStringLiteral("COM1"), balanca.a()}, {QStringLiteral("COM2"), leitor.a()}})
-    {
-    }
-    bool prontas() const { return balanca.pronto() && leitor.pronto(); }
-    linhas::ParSocat balanca;
-    linhas::ParSocat leitor;
-    linhas::MapaDeTeste mapa;
-};
 
 class ModosPesagem : public EstacaoDeTeste<TelaModos> {
 protected:
@@ -379,6 +355,37 @@ TEST_F(ModosPesagem, AnOrderMovedByGroupedByLotLabelsWeighsItsOwnProductAndF3InT
 }
 
 // ---- Keys ---------------------------------------------------------------------------------------------
+
+TEST_F(ModosPesagem, AltSReachesSairInEveryLanguageAndTheFocusStartsOnWhatIsMissing)
+{
+    semPortas();
+    struct Caso {
+        ui::Idioma idioma;
+        Qt::Key tecla; // the mnemonic of "&Sair" in the language
+    };
+    for (const Caso& c : {Caso{ui::Portugues, Qt::Key_S}, Caso{ui::Espanhol, Qt::Key_S}, Caso{ui::Ingles, Qt::Key_X}}) {
+        SCOPED_TRACE(int(c.idioma));
+        ui::DialogScript script;
+        // order 1002 brings its lot: the product is what the operator types first
+        TelaModos& t = abre(QStringLiteral("1002"));
+        EXPECT_EQ(t.Edit4->text(), "102");
+        EXPECT_EQ(QApplication::focusWidget(), t.Edit3);
+        ui::AplicaIdioma(c.idioma);
+        // no other control of the screen takes the letter of "Sair"
+        const QChar letra = QChar(c.tecla).toLower();
+        for (QAbstractButton* b : t.findChildren<QAbstractButton*>()) {
+            if (b == t.B_Sair || !b->isVisibleTo(&t))
+                continue;
+            const qsizetype i = b->text().indexOf(u'&');
+            EXPECT_FALSE(i >= 0 && i + 1 < b->text().size() && b->text().at(i + 1).toLower() == letra)
+                << b->objectName().toStdString() << " " << b->text().toStdString();
+        }
+        tecla(t, c.tecla, Qt::AltModifier);
+        EXPECT_TRUE(espera([&] { return !t.isVisible(); }, 2000)) << "Alt+" << char(c.tecla) << " closes the screen";
+        ui::AplicaIdioma(ui::Portugues);
+        EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+    }
+}
 
 TEST_F(ModosPesagem, FunctionKeysReachTheirCommandsWithTheirModifiers)
 {

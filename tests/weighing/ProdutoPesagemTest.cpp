@@ -104,6 +104,8 @@ TEST_F(ProdutoPesagem, ARawMaterialOfTheOrderIsAcceptedWithItsTaresAndMinimumWei
     EXPECT_DOUBLE_EQ(t.PesoMedioProduto, 52);
     EXPECT_DOUBLE_EQ(t.PesoMinimo, 20.8) << "40% of the mean weight";
     EXPECT_DOUBLE_EQ(t.PesoMinimoBalanca, 20.8);
+    // the product's weight window beside the net weight
+    EXPECT_EQ(t.lblJanelaPeso->text(), "Faixa 20.80 - 83.20 kg");
     // the product's trolley and balance-beam tares
     EXPECT_DOUBLE_EQ(t.NumEdit1->Value(), 1.2);
     EXPECT_DOUBLE_EQ(t.vTaraCarretilha, 1.2);
@@ -133,6 +135,11 @@ TEST_F(ProdutoPesagem, AnotherProductIsRefusedWithTheOrdersTableAndNothingTypedE
 {
     ui::DialogScript script;
     TelaProduto& t = abre();
+    // a valid product first: its description and weight window are on show
+    t.Edit4->clear();
+    digitaProduto(t, QStringLiteral("1001"));
+    ASSERT_EQ(t.Label13->text(), "Traseiro Bovino Especial");
+    ASSERT_FALSE(t.lblJanelaPeso->text().isEmpty());
     t.Edit6->setText(QStringLiteral("00001234"));
     for (const QString& codigo : {QStringLiteral("1003"), QStringLiteral("abc"), QStringLiteral("x' OR '1'='1"),
                                   QStringLiteral("1001; DELETE FROM korva_ven.produto")}) {
@@ -153,6 +160,8 @@ TEST_F(ProdutoPesagem, AnotherProductIsRefusedWithTheOrdersTableAndNothingTypedE
         EXPECT_TRUE(t.Edit6->isEnabled());
         EXPECT_TRUE(t.CodBarra.isEmpty());
         EXPECT_EQ(t.Edit3->text(), codigo) << "an editable product field keeps what was typed";
+        EXPECT_TRUE(t.Label13->text().isEmpty()) << "no description of the previous product stays";
+        EXPECT_TRUE(t.lblJanelaPeso->text().isEmpty());
     }
     db::Query q(*banco);
     q.setSQL(QStringLiteral("select count(*) from korva_ven.produto"));

@@ -22,6 +22,7 @@ const char* nomeCor(CorPeso c)
     switch (c) {
     case CorPeso::Verde: return "verde";
     case CorPeso::Amarelo: return "amarelo";
+    case CorPeso::Neutra: return "neutra";
     case CorPeso::Vermelho: break;
     }
     return "vermelho";
@@ -162,8 +163,9 @@ TEST(LeituraGenerica, AnUnstableOrLightReadingArmsTheNextWeighing)
         {"liquido 5 acima do minimo", true, 6.5, 2, false, true, CorPeso::Amarelo},
         {"liquido 5 abaixo do minimo", true, 6.5, 6, true, true, CorPeso::Amarelo},
         {"bruto abaixo do minimo", true, 6.5, 7, true, true, CorPeso::Vermelho},
-        {"pesagem fechada, balanca vazia", false, 1.0, 0, true, false, CorPeso::Vermelho},
-        {"pesagem fechada, peca na balanca", false, 20.0, 2, false, false, CorPeso::Vermelho},
+        // a closed weighing shows the live reading in the neutral colour, never ready
+        {"pesagem fechada, balanca vazia", false, 1.0, 0, true, true, CorPeso::Neutra},
+        {"pesagem fechada, peca na balanca", false, 20.0, 2, false, true, CorPeso::Neutra},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -177,12 +179,8 @@ TEST(LeituraGenerica, AnUnstableOrLightReadingArmsTheNextWeighing)
         const ResultadoLeitura r = LeituraGenerica(e);
         EXPECT_EQ(r.novaPesagem, c.nova);
         EXPECT_EQ(r.mostra, c.mostra);
-        if (c.mostra) {
-            EXPECT_EQ(nomeCor(r.cor), std::string(nomeCor(c.cor)));
-            EXPECT_EQ(r.prontidao, Prontidao::NaoPronto);
-        } else {
-            EXPECT_EQ(r.prontidao, Prontidao::Nenhuma);
-        }
+        EXPECT_EQ(nomeCor(r.cor), std::string(nomeCor(c.cor)));
+        EXPECT_EQ(r.prontidao, c.pesando ? Prontidao::NaoPronto : Prontidao::Nenhuma);
         EXPECT_FALSE(r.pesoGravar.has_value());
     }
     // a stable reading with the weighing closed arms it too: the recipient tare is left out
@@ -307,7 +305,7 @@ TEST(LeituraFixa, DigitronNeedsOnlyTheEndCharacter)
     });
 }
 
-TEST(LeituraFixa, AnUnknownModelNeverMakesTheScreenReadyAndAClosedWeighingIgnoresEverything)
+TEST(LeituraFixa, AnUnknownModelNeverMakesTheScreenReadyAndAClosedWeighingIsOnlyShown)
 {
     const Modelo outro{"OUTRA", 2, 13, 3, 5, 6};
     confere(outro, 2, {
@@ -323,7 +321,10 @@ TEST(LeituraFixa, AnUnknownModelNeverMakesTheScreenReadyAndAClosedWeighingIgnore
     e.leitura = {true, QStringLiteral("M"), QStringLiteral("001250")};
     e.caracterEstab = QStringLiteral("S");
     const ResultadoLeitura r = LeituraFixa(e, comparacao);
-    EXPECT_FALSE(r.mostra);
+    // the live reading on show in the neutral colour; nothing else changes
+    EXPECT_TRUE(r.mostra);
+    EXPECT_DOUBLE_EQ(r.bruto, 12.5);
+    EXPECT_EQ(r.cor, CorPeso::Neutra);
     EXPECT_FALSE(r.novaPesagem);
     EXPECT_EQ(r.prontidao, Prontidao::Nenhuma);
     EXPECT_EQ(comparacao.contador, 1);
@@ -414,4 +415,66 @@ TEST(Pecas, TheRackTheManualQuantityOrOnePiece)
     // a decimal half gram goes to the even gram, whatever the double holds
     EXPECT_DOUBLE_EQ(recording::PesoPorPeca(0.025, 2), 0.012);
     EXPECT_DOUBLE_EQ(recording::PesoPorPeca(0.027, 2), 0.014);
+}
+
+// ---- The scale's signal, the weight window, the bounds of what is typed ----------------------
+
+TEST(LinhaPesagem, F5NeedsTheScalesSignalOnlyForAWeightFromTheScale)
+{
+    using E = devices::EstadoDispositivo;
+    struct Caso {
+        int modo;
+        bool manual;
+        bool prix;
+        E estado;
+        bool recusa;
+    };
+    for (const Caso& c : {Caso{feBalanca, false, false, E::ComSinal, false}, Caso{feBalanca, false, false, E::SemSinal, true},
+                          Caso{feLeitorBalanca, false, false, E::Perdido, true}, Caso{feBalanca, false, false, E::Aguardando, true},
+                          // no scale port in use (a station without serial ports): the screen's own rules
+                          Caso{feBalanca, false, false, E::Fechado, false},
+                          // typed weights need no scale
+                          Caso{feManual, false, false, E::SemSinal, false}, Caso{feLeitor, false, false, E::Perdido, false},
+                          Caso{feLeitorBalanca, true, false, E::Perdido, false},
+                          // a one-packet scale can be asked while its port is open
+                          Caso{feBalanca, false, true, E::SemSinal, false}, Caso{feBalanca, false, true, E::Perdido, true}}) {
+        SCOPED_TRACE(testing::Message() << c.modo << " manual " << c.manual << " prix " << c.prix << " estado " << int(c.estado));
+        EXPECT_EQ(BalancaSemSinal(c.modo, c.manual, c.prix, c.estado), c.recusa);
+    }
+}
+
+TEST(LinhaPesagem, TheWeightWindowAndTheStationsBoundsOfWhatIsTyped)
+{
+    const JanelaPeso j = JanelaDoProduto(52, 40, 60);
+    EXPECT_TRUE(j.existe);
+    EXPECT_DOUBLE_EQ(j.minimo, 20.8);
+    EXPECT_DOUBLE_EQ(j.maximo, 83.2);
+    EXPECT_EQ(FormataJanela(j), "20.80 - 83.20 kg");
+    EXPECT_FALSE(JanelaDoProduto(0, 40, 60).existe);
+    EXPECT_TRUE(FormataJanela(JanelaDoProduto(0, 40, 60)).isEmpty());
+
+    struct Caso {
+        bool digitado;
+        double peso;
+        Taras taras;
+        const char* comeco; // "" within bounds
+    };
+    for (const Caso& c : {Caso{true, 10, {1.2, 0, 0, 0}, ""}, Caso{true, 1000, {}, ""},
+                          Caso{true, 1000.001, {}, "Peso inválido! O peso informado (1,000.001 kg)"},
+                          Caso{true, 0, {}, "Peso inválido! Informe um peso maior que zero."},
+                          Caso{true, -0.5, {}, "Peso inválido! Informe um peso maior que zero."},
+                          // a weight from the scale is not bounded here
+                          Caso{false, 0, {}, ""}, Caso{false, 5000, {}, ""},
+                          Caso{false, 10, {1000, 0, 0, 0}, "Valor da tara carretilha (1,000.000 kg)"},
+                          Caso{false, 10, {0, 0, 0, 1e20}, "Valor da tara balancim ("},
+                          Caso{false, 10, {600, 400, 0, 0}, "Valor da tara total (1,000.000 kg)"},
+                          // a negative tare is the tare fields' and the recording's to refuse
+                          Caso{true, 10, {-1, 0, 0, 0}, ""}}) {
+        SCOPED_TRACE(testing::Message() << c.peso << " " << c.taras.total());
+        const QString m = RecusaLimitesManuais(c.digitado, c.peso, c.taras, 1000);
+        if (*c.comeco)
+            EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.comeco))) << m.toStdString();
+        else
+            EXPECT_TRUE(m.isEmpty()) << m.toStdString();
+    }
 }

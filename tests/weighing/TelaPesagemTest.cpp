@@ -5,12 +5,14 @@
 #include "../devices/LinhasDeTeste.h"
 
 #include "EstacaoDeTeste.h"
+#include "PortasDeTeste.h"
 
 #include "app/Exceptions.h"
 #include "app/Sound.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "devices/ComDataPacket.h"
+#include "devices/SessaoBalanca.h"
 #include "ui/Dialogs.h"
 #include "ui/NumEdit.h"
 #include "weighing/ControlesPesagem.h"
@@ -44,6 +46,7 @@
 namespace {
 
 using linhas::espera;
+using linhas::Ponta;
 
 // The screen with its confirmation counted.
 class TelaContada : public TF_PesagemDesossaDetalhe {
@@ -95,21 +98,6 @@ private:
     bool pronto_ = false;
 };
 
-// The test's end of a socat pair, written as a device would.
-class Ponta {
-public:
-    explicit Ponta(const QString& caminho) { fd_ = ::open(caminho.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK); }
-    ~Ponta()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool aberta() const { return fd_ >= 0; }
-    bool escreve(const QByteArray& b) { return ::write(fd_, b.constData(), size_t(b.size())) == b.size(); }
-
-private:
-    int fd_ = -1;
-};
 
 QString cor(const QLabel* l) { return l->palette().color(QPalette::WindowText).name(); }
 const QString kVerde = QStringLiteral("#00ff00");
@@ -148,6 +136,22 @@ protected:
             r.brutos << bruto;
         });
         t.aoConfirmar = [&r] { r.seguidosNaConfirmacao << r.seguidos; };
+    }
+
+    // A packet the scale sent, read by the screen: the scale session hands its reading on at the
+    // next turn of the event loop.
+    void le(TelaContada& t, const QByteArray& pacote)
+    {
+        const quint64 antes = t.sessaoBalanca->ultimaLeitura().numero;
+        int entregues = 0;
+        const QMetaObject::Connection c = QObject::connect(t.sessaoBalanca, &devices::SessaoBalanca::leitura, &t,
+                                                           [&](const devices::LeituraBalanca& l) {
+                                                               if (l.numero > antes)
+                                                                   ++entregues;
+                                                           });
+        t.ComDataPacketBalanca->alimenta(pacote);
+        EXPECT_TRUE(espera([&] { return entregues > 0; })) << pacote.constData();
+        QObject::disconnect(c);
     }
 
     linhas::EsperaRegistrada esperas;
@@ -345,23 +349,6 @@ TEST_F(TelaPesagem, TheFirstEntryModeFollowsTheLineTheSlaughterDateAndTheManualP
 
 // ---- Live weight from the scale ---------------------------------------------------------------
 
-namespace {
-
-// The station's scales on a port map whose COM1 and COM2 are socat pairs (nothing else exists).
-struct PortasDeTeste {
-    explicit PortasDeTeste(const QString& pasta)
-        : balanca(pasta, QStringLiteral("com1")),
-          leitor(pasta, QStringLiteral("com2")),
-          mapa(pasta, {{QStringLiteral("COM1"), balanca.a()}, {QStringLiteral("COM2"), leitor.a()}})
-    {
-    }
-    bool prontas() const { return balanca.pronto() && leitor.pronto(); }
-    linhas::ParSocat balanca;
-    linhas::ParSocat leitor;
-    linhas::MapaDeTeste mapa;
-};
-
-} // namespace
 
 TEST_F(TelaPesagem, AStationWithoutScalesIsToldSoAndStaysUsable)
 {
@@ -424,14 +411,11 @@ TEST_F(TelaPesagem, TheSameThroughANetworkScale)
                        "where id_parametro_balanca_item = 12")
             .arg(simulador.portaTcp()));
     PortasDeTeste portas(dir.path());
-    esperas.condicao = [] {
-        return F_PesagemDesossaDetalhe && F_PesagemDesossaDetalhe->ssClientBalanca->state() == QAbstractSocket::ConnectedState;
-    };
     ui::DialogScript script;
     TelaContada& t = abre();
-    esperas.condicao = nullptr;
+    // the scale session connects while the screen goes on (nothing waits on the connection)
+    ASSERT_TRUE(espera([&] { return t.ssClientBalanca->state() == QAbstractSocket::ConnectedState; }));
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
-    ASSERT_EQ(t.ssClientBalanca->state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(t.cmbBalanca->currentText(), "Balança Trilho (rede)");
     EXPECT_TRUE(t.cmbBalanca->isEnabled()) << "two scales to choose from";
 
@@ -467,7 +451,10 @@ TEST_F(TelaPesagem, ANetworkScaleReadCutInTheMiddleOfAPacketShowsTheWholeWeight)
     balanca->flush();
     ASSERT_TRUE(espera([&] { return t.ssClientBalancaPacotes->cortador().pendente() > 0; }));
     EXPECT_TRUE(r.brutos.isEmpty()) << "half a packet is no reading";
-    balanca->write("45kg\rS 012.346kg\r");
+    balanca->write("45kg\r");
+    balanca->flush();
+    ASSERT_TRUE(espera([&] { return r.brutos.size() == 1; }));
+    balanca->write("S 012.346kg\r");
     balanca->flush();
     ASSERT_TRUE(espera([&] { return r.brutos.size() == 2; }));
     EXPECT_EQ(r.brutos, (QList<double>{12.345, 12.346}));
@@ -475,8 +462,9 @@ TEST_F(TelaPesagem, ANetworkScaleReadCutInTheMiddleOfAPacketShowsTheWholeWeight)
 
 TEST_F(TelaPesagem, APacketStreamFasterThanTheDisplayNeverShowsAnOlderWeightAfterANewerOne)
 {
-    // each reading waits 30 ms (TempoEspera) letting events run, while the scale sends 80 packets
-    // at once: the packets that arrive meanwhile wait for their turn
+    // 3,001 packets written at once while the station pauses 30 ms between readings (TempoEspera):
+    // every packet is read and parsed, the display only ever moves forward and ends on the newest
+    // weight, and nothing sleeps on the screen's thread
     sql(QStringLiteral("update korva_pcp.parametro_balanca_item set sleep = 30 where id_parametro_balanca_item = 11"));
     PortasDeTeste portas(dir.path());
     ASSERT_TRUE(portas.prontas());
@@ -489,21 +477,21 @@ TEST_F(TelaPesagem, APacketStreamFasterThanTheDisplayNeverShowsAnOlderWeightAfte
     t.CheckBox1->setChecked(false);
     Registro r;
     registra(t, r);
-    esperas.condicao = [] { return false; };
+    int pacotes = 0;
+    QObject::connect(t.sessaoBalanca, &devices::SessaoBalanca::pacote, &t, [&] { ++pacotes; });
     QByteArray rajada;
-    for (int i = 1; i <= 80; ++i)
-        rajada += QStringLiteral("M %1kg\r").arg(20.0 + i / 1000.0, 7, 'f', 3, u'0').toLatin1();
-    ASSERT_TRUE(ponta.escreve(rajada.left(400)));
-    ASSERT_TRUE(espera([&] { return !r.brutos.isEmpty(); }));
-    ASSERT_TRUE(ponta.escreve(rajada.mid(400)));
-    ASSERT_TRUE(espera([&] { return r.brutos.size() == 80; }, 20000)) << r.brutos.size();
-    esperas.condicao = nullptr;
+    for (int i = 0; i <= 3000; ++i)
+        rajada += QStringLiteral("M %1kg\r").arg(17.0 + i / 1000.0, 7, 'f', 3, u'0').toLatin1();
+    ASSERT_TRUE(ponta.escreve(rajada));
+    ASSERT_TRUE(espera([&] { return t.Label8->text() == "20.000"; }, 20000))
+        << t.Label8->text().toStdString() << " after " << pacotes << " packets";
+    EXPECT_EQ(pacotes, 3001);
     for (int i = 1; i < r.brutos.size(); ++i)
         ASSERT_GT(r.brutos[i], r.brutos[i - 1]) << "reading " << i;
-    EXPECT_DOUBLE_EQ(r.brutos.last(), 20.080);
-    EXPECT_EQ(t.Label8->text(), "20.080");
-    // the wait went through the wait seam
-    EXPECT_EQ(std::count(esperas.pedidas.begin(), esperas.pedidas.end(), 30), 80);
+    EXPECT_DOUBLE_EQ(r.brutos.last(), 20.000);
+    EXPECT_LT(r.brutos.size(), 1000) << "only the newest reading of a burst is shown";
+    // the pause is the session's timer: nothing waited through the wait seam
+    EXPECT_EQ(std::count(esperas.pedidas.begin(), esperas.pedidas.end(), 30), 0);
 }
 
 TEST_F(TelaPesagem, AToledoScaleIsReadyOnTheSecondEqualStableReading)
@@ -524,12 +512,16 @@ TEST_F(TelaPesagem, AToledoScaleIsReadyOnTheSecondEqualStableReading)
     TelaContada& t = abre();
     EXPECT_EQ(t.parametroPeriferico.TipoRotinaBalanca, "F");
     EXPECT_EQ(lista->numero_decimais, 2);
-    // the fixed-model reader ignores everything while no weighing is open
-    QTest::qWait(100);
-    EXPECT_EQ(t.Label8->text(), "0.0");
+    // while no weighing is open the fixed-model reader only shows the live reading (neutral
+    // colour): the comparison and the flags stay as they are
+    t.Nova_Pesagem = false;
+    ASSERT_TRUE(espera([&] { return t.Label8->text() == "0.500"; }, 10000)) << t.Label8->text().toStdString();
+    EXPECT_EQ(cor(t.Label22), "#c8c8c8");
+    EXPECT_FALSE(t.Nova_Pesagem);
+    EXPECT_EQ(t.comparacaoFixa, weighing::ComparacaoFixa{});
     t.Pesando = true;
     // a light stable weight (below 1 kg) arms the next piece and is never ready
-    ASSERT_TRUE(espera([&] { return t.Label8->text() == "0.500"; }, 10000)) << t.Label8->text().toStdString();
+    ASSERT_TRUE(espera([&] { return cor(t.Label22) == kVerde; }, 10000)) << t.Label8->text().toStdString();
     EXPECT_EQ(t.Label22->text(), "-2.800");
     EXPECT_EQ(cor(t.Label22), kVerde) << "stable and not below the minimum weight (none yet)";
     EXPECT_TRUE(t.Nova_Pesagem);
@@ -561,7 +553,7 @@ TEST_F(TelaPesagem, TheScreenConfirmsByItselfOnlyWhenReadyWithAutomaticWeighingO
     ui::DialogScript script;
     TelaContada& t = abre();
     t.ConfiguraBalancaGenerica();
-    const auto le = [&](const char* pacote) { t.ComDataPacketBalanca->alimenta(QByteArray(pacote)); };
+    const auto le = [&](const char* pacote) { TelaPesagem::le(t, QByteArray(pacote)); };
     t.Pesando = true;
 
     // Nova_Pesagem clear: a stable weight is kept but does not make the screen ready
@@ -577,6 +569,13 @@ TEST_F(TelaPesagem, TheScreenConfirmsByItselfOnlyWhenReadyWithAutomaticWeighingO
     le("S 020.000kg\r");
     ASSERT_EQ(t.confirmacoes.size(), 1);
     EXPECT_EQ(t.confirmacoes[0], t.B_Confirma);
+    // whatever came of it, the next automatic confirmation waits for a new weighing: the same
+    // weight again is not ready, a light reading arms the next piece
+    EXPECT_FALSE(t.Nova_Pesagem);
+    le("S 020.000kg\r");
+    EXPECT_EQ(t.confirmacoes.size(), 1);
+    le("M 001.000kg\r");
+    EXPECT_TRUE(t.Nova_Pesagem);
     // without automatic weighing the screen is ready and waits for F5
     t.CheckBox1->setChecked(false);
     le("S 021.000kg\r");
@@ -591,12 +590,17 @@ TEST_F(TelaPesagem, TheScreenConfirmsByItselfOnlyWhenReadyWithAutomaticWeighingO
     ASSERT_EQ(t.confirmacoes.size(), 2);
     EXPECT_EQ(t.confirmacoes[1], t.ComDataPacketBalanca);
     EXPECT_TRUE(t.B_Confirma->isEnabled()) << "the one-packet scale keeps F5";
-    // the closed weighing shows nothing
+    // the closed weighing shows the live reading, in the neutral colour, and is never ready
     t.parametroPeriferico.protocoloBalancaPrix = 0;
     t.ConfiguraBalancaGenerica();
     t.Pesando = false;
+    t.B_Confirma->setEnabled(false);
     le("S 030.000kg\r");
-    EXPECT_EQ(t.Label8->text(), "15.000");
+    EXPECT_EQ(t.Label8->text(), "30.000");
+    EXPECT_EQ(t.Label22->text(), "26.700");
+    EXPECT_EQ(cor(t.Label22), "#c8c8c8");
+    EXPECT_FALSE(t.B_Confirma->isEnabled());
+    EXPECT_EQ(t.confirmacoes.size(), 2);
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
 }
 
@@ -651,7 +655,7 @@ TEST_F(TelaPesagem, TrolleyRackAndBalanceBeamTaresAreSubtractedFromTheGross)
     t.Pesando = true;
     t.Nova_Pesagem = true;
     t.CheckBox1->setChecked(false);
-    t.ComDataPacketBalanca->alimenta("S 030.000kg\r");
+    le(t, "S 030.000kg\r");
     EXPECT_EQ(t.Label22->text(), "24.900");
     EXPECT_DOUBLE_EQ(t.Peso_Gravar, 24.9);
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
@@ -673,9 +677,9 @@ TEST_F(TelaPesagem, AModeChangeKeepsTheTrolleyTareShownAndSubtractedFromAStableW
     t.ConfiguraBalancaGenerica();
     t.CheckBox1->setChecked(false);
     abrePesagem(t);
-    t.ComDataPacketBalanca->alimenta("M 053.300kg\r");
+    le(t, "M 053.300kg\r");
     EXPECT_EQ(t.Label22->text(), "50.000");
-    t.ComDataPacketBalanca->alimenta("S 053.300kg\r");
+    le(t, "S 053.300kg\r");
     EXPECT_EQ(t.Label22->text(), "50.000");
     EXPECT_DOUBLE_EQ(t.Peso_Gravar, 50.0) << "the trolley is not recorded with the piece";
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
@@ -704,7 +708,7 @@ TEST_F(TelaPesagem, AContainerWithRodsReplacesTheHookTares)
     t.Pesando = true;
     t.Nova_Pesagem = true;
     t.CheckBox1->setChecked(false);
-    t.ComDataPacketBalanca->alimenta("S 100.000kg\r");
+    le(t, "S 100.000kg\r");
     EXPECT_EQ(t.Label22->text(), "58.800");
 
     // another recipient from the combo
