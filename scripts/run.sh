@@ -3,11 +3,15 @@
 # database cluster with the demo plant (rebuilt when db/ changed) and starts the host program,
 # which loads the module library and opens its first screen.
 #
-#   scripts/run.sh [--xvfb] [host options]
+#   scripts/run.sh [--xvfb] [--tela LxA] [host options]
 #
 #   --xvfb                 run on a virtual display (xvfb-run), for machines without one
+#   --tela LxA             the virtual display's size with --xvfb (default 1280x1024)
 #   host options           --nao-modal, --idioma pt|es|en, --empresa N, --captura FILE.png, ...
 #                          (korva-desossa --help)
+#
+# The demo plant's orders are the day's: the demo database is loaded again when db/ changed or
+# when the day changed since it was loaded (what was weighed in the demo the day before is gone).
 #
 # The demo station is DESOSSA01 (ClientName), unless ClientName is set already. Its devices are
 # simulated unless KORVA_PORTAS names a port map of real devices: a serial scale on COM1 and a
@@ -20,12 +24,16 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVA_BUILD_DIR:-$ROOT/build}
 
 xvfb=0
+tela=1280x1024
 args=()
-for a in "$@"; do
-  case "$a" in
+while [ $# -gt 0 ]; do
+  case "$1" in
     --xvfb) xvfb=1 ;;
-    *) args+=("$a") ;;
+    --tela) tela=${2:?--tela LxA}; shift ;;
+    --tela=*) tela=${1#--tela=} ;;
+    *) args+=("$1") ;;
   esac
+  shift
 done
 
 "$ROOT/scripts/setup-deps.sh"
@@ -34,7 +42,8 @@ cmake --build "$BUILD"
 
 "$ROOT/scripts/db.sh" start
 eval "$("$ROOT/scripts/db.sh" env)"
-stamp=$(cat "$ROOT"/db/*.sql "$ROOT"/db/*/*.sql "$ROOT"/db/demo/logins 2>/dev/null | md5sum | cut -c1-32)
+# the files and the day: the demo's orders are of the day it was loaded
+stamp=$( (cat "$ROOT"/db/*.sql "$ROOT"/db/*/*.sql "$ROOT"/db/demo/logins 2>/dev/null; date +%F) | md5sum | cut -c1-32)
 stampfile="$(dirname "$PGPASSFILE")/korva.stamp"
 if [ "$(cat "$stampfile" 2>/dev/null)" != "$stamp" ]; then
   echo "Carregando a base de demonstração..." >&2
@@ -72,7 +81,7 @@ if [ -z "${KORVA_PORTAS:-}" ]; then
 fi
 
 if [ "$xvfb" = 1 ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$HOST" "${args[@]}"
+  xvfb-run -a -s "-screen 0 ${tela}x24" env QT_QPA_PLATFORM=xcb "$HOST" "${args[@]}"
 else
   "$HOST" "${args[@]}"
 fi

@@ -10,7 +10,8 @@
 //                 [--conninfo TEXTO] [--captura ARQUIVO.png]
 //
 // --captura (or KORVA_HOST_SCREENSHOT) saves a picture of the screen once the module's first
-// window is up, then closes it: proof that the host runs on a (virtual) display.
+// window is up, then closes it: proof that the host runs on a (virtual) display. --help answers
+// without a display (the widgets' application is created only to run the module).
 #include "app/Application.h"
 #include "app/Exceptions.h"
 #include "db/Database.h"
@@ -18,6 +19,7 @@
 #include "db/Transaction.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -127,28 +129,68 @@ void agendaCaptura(const QString& arquivo)
     timer->start(100);
 }
 
+// The host's options; the defaults come from the environment.
+struct LinhaDeComando {
+    QCommandLineParser cmd;
+    QCommandLineOption naoModal{QStringLiteral("nao-modal"), QStringLiteral("Abre a lista sem laço modal.")};
+    QCommandLineOption idioma{QStringLiteral("idioma"), QStringLiteral("Idioma das telas: pt, es ou en (KORVA_IDIOMA)."),
+                              QStringLiteral("idioma"), qEnvironmentVariable("KORVA_IDIOMA", QStringLiteral("pt"))};
+    QCommandLineOption empresa{QStringLiteral("empresa"), QStringLiteral("Empresa da sessão (KORVA_EMPRESA)."),
+                               QStringLiteral("codigo"), qEnvironmentVariable("KORVA_EMPRESA", QStringLiteral("1"))};
+    QCommandLineOption modulo{QStringLiteral("modulo"), QStringLiteral("Biblioteca do módulo (KORVA_MODULE)."),
+                              QStringLiteral("arquivo"), qEnvironmentVariable("KORVA_MODULE")};
+    QCommandLineOption conninfo{QStringLiteral("conninfo"),
+                                QStringLiteral("Conexão libpq, por exemplo \"dbname=korva user=OPERADOR\" "
+                                               "(KORVA_CONNINFO; sem ela, as variáveis PG*)."),
+                                QStringLiteral("texto"), qEnvironmentVariable("KORVA_CONNINFO")};
+    QCommandLineOption captura{QStringLiteral("captura"),
+                               QStringLiteral("Grava a primeira janela do módulo em um PNG e a fecha (KORVA_HOST_SCREENSHOT)."),
+                               QStringLiteral("arquivo"), qEnvironmentVariable("KORVA_HOST_SCREENSHOT")};
+
+    LinhaDeComando()
+    {
+        cmd.setApplicationDescription(
+            QStringLiteral("Pesagem da desossa: abre a lista de ordens de produção (\"Entrada Produção\") da estação.\n"
+                           "A estação é o nome do computador, ou a variável ClientName."));
+        cmd.addHelpOption();
+        cmd.addOptions({naoModal, idioma, empresa, modulo, conninfo, captura});
+    }
+};
+
+bool pedeAjuda(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--help" || a == "-h" || a == "-?" || a == "--help-all")
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (pedeAjuda(argc, argv)) {
+        // no display is needed to tell how the host is run
+        QCoreApplication nucleo(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("korva-desossa"));
+        LinhaDeComando l;
+        l.cmd.process(nucleo); // prints the help and leaves
+        return 0;
+    }
+
     korva::app::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korva-desossa"));
 
-    QCommandLineParser cmd;
-    cmd.setApplicationDescription(QStringLiteral("Pesagem da desossa"));
-    cmd.addHelpOption();
-    QCommandLineOption naoModal(QStringLiteral("nao-modal"), QStringLiteral("Abre a lista sem laço modal."));
-    QCommandLineOption idioma(QStringLiteral("idioma"), QStringLiteral("pt, es ou en."), QStringLiteral("idioma"),
-                              qEnvironmentVariable("KORVA_IDIOMA", QStringLiteral("pt")));
-    QCommandLineOption empresa(QStringLiteral("empresa"), QStringLiteral("Empresa da sessão."), QStringLiteral("codigo"),
-                               qEnvironmentVariable("KORVA_EMPRESA", QStringLiteral("1")));
-    QCommandLineOption modulo(QStringLiteral("modulo"), QStringLiteral("Biblioteca do módulo."), QStringLiteral("arquivo"),
-                              qEnvironmentVariable("KORVA_MODULE"));
-    QCommandLineOption conninfo(QStringLiteral("conninfo"), QStringLiteral("Conexão (libpq)."), QStringLiteral("texto"),
-                                qEnvironmentVariable("KORVA_CONNINFO"));
-    QCommandLineOption captura(QStringLiteral("captura"), QStringLiteral("Grava a tela em um PNG e fecha."),
-                               QStringLiteral("arquivo"), qEnvironmentVariable("KORVA_HOST_SCREENSHOT"));
-    cmd.addOptions({naoModal, idioma, empresa, modulo, conninfo, captura});
+    LinhaDeComando linha;
+    QCommandLineParser& cmd = linha.cmd;
+    const QCommandLineOption& naoModal = linha.naoModal;
+    const QCommandLineOption& idioma = linha.idioma;
+    const QCommandLineOption& empresa = linha.empresa;
+    const QCommandLineOption& modulo = linha.modulo;
+    const QCommandLineOption& conninfo = linha.conninfo;
+    const QCommandLineOption& captura = linha.captura;
     cmd.process(app);
 
     QString arquivoModulo = cmd.value(modulo);

@@ -56,3 +56,19 @@ TEST(Host, ReportsADatabaseItCannotOpen)
     EXPECT_EQ(host.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(host.readAllStandardError()).contains(QStringLiteral("Não foi possível abrir o banco de dados")));
 }
+
+TEST(Host, TellsHowItIsRunWithoutADisplay)
+{
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(v));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(KORVA_HOST_FILE), {QStringLiteral("--help")});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    const QString saida = QString::fromUtf8(host.readAllStandardOutput());
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    for (const char* opcao : {"--idioma", "--captura", "--conninfo", "--nao-modal", "--empresa"})
+        EXPECT_TRUE(saida.contains(QLatin1String(opcao))) << opcao << "\n" << saida.toStdString();
+}
