@@ -519,6 +519,26 @@
         <translation>Net</translation>
     </message>
     <message>
+        <source>AGUARDANDO A BALANÇA</source>
+        <translation>WAITING FOR THE SCALE</translation>
+    </message>
+    <message>
+        <source>SEM SINAL DA BALANÇA</source>
+        <translation>NO SIGNAL FROM THE SCALE</translation>
+    </message>
+    <message>
+        <source>ESTÁVEL</source>
+        <translation>STABLE</translation>
+    </message>
+    <message>
+        <source>INSTÁVEL</source>
+        <translation>UNSTABLE</translation>
+    </message>
+    <message>
+        <source>Faixa</source>
+        <translation>Range</translation>
+    </message>
+    <message>
         <source>Peso Confirmado!</source>
         <translation>Weight Confirmed!</translation>
     </message>

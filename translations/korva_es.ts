@@ -519,6 +519,26 @@
         <translation>Neto</translation>
     </message>
     <message>
+        <source>AGUARDANDO A BALANÇA</source>
+        <translation>ESPERANDO LA BALANZA</translation>
+    </message>
+    <message>
+        <source>SEM SINAL DA BALANÇA</source>
+        <translation>SIN SEÑAL DE LA BALANZA</translation>
+    </message>
+    <message>
+        <source>ESTÁVEL</source>
+        <translation>ESTABLE</translation>
+    </message>
+    <message>
+        <source>INSTÁVEL</source>
+        <translation>INESTABLE</translation>
+    </message>
+    <message>
+        <source>Faixa</source>
+        <translation>Rango</translation>
+    </message>
+    <message>
         <source>Peso Confirmado!</source>
         <translation>¡Peso Confirmado!</translation>
     </message>

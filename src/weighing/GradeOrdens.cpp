@@ -385,11 +385,15 @@ TGradeOrdens::TGradeOrdens(QList<ColunaOrdem> colunas, QWidget* parent) : QWidge
     view->setAllColumnsShowFocus(true);
     view->setAlternatingRowColors(true);
     view->setExpandsOnDoubleClick(false);
-    // the style sheet "Default2": Verdana 8 pt on white and light rows, the focused row white on
-    // dark blue
+    // the style sheet "Default2" (Verdana on white and light rows, the focused row white on dark
+    // blue), at a size read from 1 to 2 metres at the line (the suite's 8 pt is not)
     QFont fonte(QStringLiteral("Verdana"));
-    fonte.setPointSize(8);
+    fonte.setPointSize(kPontosFonte);
     view->setFont(fonte);
+    // titles a little smaller than the rows, so that a column's title fits its figures' width
+    QFont titulos = fonte;
+    titulos.setPointSize(kPontosFonte - 2);
+    cabecalho->setFont(titulos);
     QPalette p = view->palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::AlternateBase, QColor(242, 242, 242));
@@ -402,6 +406,7 @@ TGradeOrdens::TGradeOrdens(QList<ColunaOrdem> colunas, QWidget* parent) : QWidge
     view->setItemDelegate(delegado);
 
     rodape = new TRodapeGrade(view, modelo, this);
+    rodape->setFont(fonte);
     layout->addWidget(view, 1);
     layout->addWidget(rodape);
 
@@ -440,6 +445,15 @@ void TGradeOrdens::Atualiza(db::Query& query, const QString& campoGrupo)
     }
     focaRegistro(atual);
     rodape->update();
+}
+
+int TGradeOrdens::LarguraColuna(int larguraEm8pt) const
+{
+    QFont base(QStringLiteral("Verdana"));
+    base.setPointSize(8);
+    const QString amostra = QStringLiteral("0000000000 Abcdefghij");
+    const double escala = double(view->fontMetrics().horizontalAdvance(amostra)) / QFontMetrics(base).horizontalAdvance(amostra);
+    return int(larguraEm8pt * escala + 0.5);
 }
 
 void TGradeOrdens::setColunaVisivel(const QString& campo, bool visivel)

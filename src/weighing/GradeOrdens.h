@@ -144,6 +144,10 @@ public:
     // Reads the query again, grouped by campoGrupo ("" none), and focuses the query's current
     // record.
     void Atualiza(db::Query& query, const QString& campoGrupo = {});
+    // The grid's font size (points), readable at the line.
+    static constexpr int kPontosFonte = 12;
+    // A column width given for the suite's 8 pt font, at the grid's font.
+    int LarguraColuna(int larguraEm8pt) const;
     void setColunaVisivel(const QString& campo, bool visivel);
     bool colunaVisivel(const QString& campo) const;
     void setTitulo(const QString& campo, const QString& titulo);

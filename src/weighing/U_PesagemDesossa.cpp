@@ -20,7 +20,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -252,6 +254,11 @@ TF_PesagemDesossa::TF_PesagemDesossa(QWidget* owner)
 {
     setObjectName(QStringLiteral("F_PesagemDesossa"));
     resize(1120, 680);
+    // the station's display, its frame included: the list is read from a distance
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        const QRect area = tela->availableGeometry();
+        resize(area.width() - 16, area.height() - 40);
+    }
 
     Q_Linha.setSQL(S_Linha);
     Q_LinhaPadrao.setSQL(S_LinhaPadrao);
@@ -368,9 +375,12 @@ TF_PesagemDesossa::TF_PesagemDesossa(QWidget* owner)
     cxGrid1->setColunaVisivel(QStringLiteral("SITUACAO"), false);
     cxGrid1->setColunaVisivel(QStringLiteral("DESC_QUEBRA"), false);
     cxGrid1->setColunaVisivel(QStringLiteral("SITUACAO_OP"), false);
-    const int larguras[] = {50, 150, 30, 190, 65, 210, 200, 85, 85, 45, 85, 75, 95, 95};
+    const int larguras[] = {45, 150, 30, 190, 55, 210, 200, 65, 65, 40, 80, 60, 80, 80};
     for (int c = 0; c < int(std::size(larguras)); ++c)
-        cxGrid1->view->header()->resizeSection(c, larguras[c]);
+        cxGrid1->view->header()->resizeSection(c, cxGrid1->LarguraColuna(larguras[c]));
+    // the texts share what the figures leave, so that every column shows on the station's display
+    for (const char* texto : {"DESCRICAO_LOCAL", "DESCRICAO_TABELA_PCP", "DESCRICAO_PRODUTO", "DESC_QUEBRA"})
+        cxGrid1->view->header()->setSectionResizeMode(cxGrid1->modelo->coluna(QLatin1String(texto)), QHeaderView::Stretch);
     cxGrid1->delegado->cores = [this](int registro, bool focada) {
         auto* m = cxGrid1->modelo;
         return weighing::CorDaOrdem(focada, v_utiliza_rendimento,

@@ -17,6 +17,7 @@
 #include "ui/Panel.h"
 #include "ui/QueryModel.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,6 +27,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSerialPort>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -54,6 +56,9 @@ public:
     }
 };
 
+// The height of a target for a gloved finger (buttons, radio buttons, check boxes).
+constexpr int kAlturaToque = 40;
+
 QLabel* rotulo(QWidget* pai, const char* nome)
 {
     auto* l = new QLabel(pai);
@@ -72,6 +77,9 @@ QComboBox* combo(QWidget* pai, const char* nome, int largura)
 {
     auto* c = new QComboBox(pai);
     c->setObjectName(QLatin1String(nome));
+    // its width follows the screen, not its longest item (the list still shows whole items)
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(8);
     c->setMinimumWidth(largura);
     return c;
 }
@@ -145,6 +153,7 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(QWidget* owner)
     MontaToolBar();
     ConectaEventos();
     TF_PesagemDesossaDetalhe::retranslateUi();
+    ReservaEspacos();
     FormCreate();
 }
 
@@ -157,6 +166,10 @@ TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe()
 
 void TF_PesagemDesossaDetalhe::MontaTela()
 {
+    // Laid out for the station's display: it fits 1024x768 and 1280x1024 in every language, and
+    // nothing moves when a panel of a mode, "Peso Confirmado!" or a text of the scale's state
+    // shows or hides (their space stays reserved). Buttons, radio buttons and check boxes are
+    // about 40 px high for gloved hands.
     auto* layout = new QVBoxLayout(Corpo);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
@@ -167,10 +180,11 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     cxRadioGroup1->setObjectName(QStringLiteral("cxRadioGroup1"));
     cabecalho->addWidget(cxRadioGroup1);
     auto* escolhas = new QGridLayout;
+    escolhas->setVerticalSpacing(2);
     lblBalanca = rotulo(Corpo, "lblBalanca");
-    cmbBalanca = combo(Corpo, "cmbBalanca", 220);
+    cmbBalanca = combo(Corpo, "cmbBalanca", 200);
     lblOrdemProducao = rotulo(Corpo, "lblOrdemProducao");
-    cmbOrdemProducao = combo(Corpo, "cmbOrdemProducao", 420);
+    cmbOrdemProducao = combo(Corpo, "cmbOrdemProducao", 260);
     txtOrdemProducao = rotulo(Corpo, "txtOrdemProducao");
     txtOrdemProducao->setFont(fonte(txtOrdemProducao, 12));
     lblTerminal = rotulo(Corpo, "lblTerminal");
@@ -190,13 +204,15 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     // ---- middle: data and tares on the left, the weight display on the right ----
     auto* meio = new QHBoxLayout;
     auto* esquerda = new QVBoxLayout;
+    esquerda->setSpacing(3);
     auto* dados = new QGridLayout;
+    dados->setVerticalSpacing(3);
     lblProduto = rotulo(Corpo, "lblProduto");
     Edit3 = new QLineEdit(Corpo);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit3->setMaximumWidth(120);
     SpeedButton1 = ui::TForm::CriaBotao(Corpo, "SpeedButton1", style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    SpeedButton1->setMinimumWidth(28);
+    SpeedButton1->setMinimumWidth(40);
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     Label13 = rotulo(Corpo, "Label13");
     Label13->setFont(fonte(Label13, 11));
@@ -205,9 +221,14 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     Edit4->setObjectName(QStringLiteral("Edit4"));
     Edit4->setMaximumWidth(120);
     SpeedButton12 = ui::TForm::CriaBotao(Corpo, "SpeedButton12", style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    SpeedButton12->setMinimumWidth(28);
+    SpeedButton12->setMinimumWidth(40);
     SpeedButton12->setToolButtonStyle(Qt::ToolButtonIconOnly);
     Label16 = rotulo(Corpo, "Label16");
+    for (QLabel* descricao : {Label13, Label16}) {
+        // a long description is cut rather than widen the screen
+        descricao->setMinimumWidth(80);
+        descricao->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     lblNumero = rotulo(Corpo, "lblNumero");
     Edit1 = numero(Corpo, "Edit1", 0, 120);
     Edit1->setReadOnly(true);
@@ -230,19 +251,23 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     esquerda->addLayout(dados);
 
     pnlDadosEspecie = painel(Corpo, "pnlDadosEspecie");
-    auto* especie = new QHBoxLayout(pnlDadosEspecie);
+    auto* especie = new QGridLayout(pnlDadosEspecie);
     especie->setContentsMargins(0, 0, 0, 0);
+    especie->setVerticalSpacing(3);
     lblEspecie = rotulo(pnlDadosEspecie, "lblEspecie");
-    DBLookupComboBox1 = combo(pnlDadosEspecie, "DBLookupComboBox1", 140);
+    DBLookupComboBox1 = combo(pnlDadosEspecie, "DBLookupComboBox1", 120);
     lblTipificacao = rotulo(pnlDadosEspecie, "lblTipificacao");
-    DBLookupComboBox2 = combo(pnlDadosEspecie, "DBLookupComboBox2", 140);
+    DBLookupComboBox2 = combo(pnlDadosEspecie, "DBLookupComboBox2", 120);
     lblQualidade = rotulo(pnlDadosEspecie, "lblQualidade");
-    DBLookupComboBox3 = combo(pnlDadosEspecie, "DBLookupComboBox3", 140);
-    for (QWidget* w : {static_cast<QWidget*>(lblEspecie), static_cast<QWidget*>(DBLookupComboBox1),
-                       static_cast<QWidget*>(lblTipificacao), static_cast<QWidget*>(DBLookupComboBox2),
-                       static_cast<QWidget*>(lblQualidade), static_cast<QWidget*>(DBLookupComboBox3)})
-        especie->addWidget(w);
-    especie->addStretch(1);
+    DBLookupComboBox3 = combo(pnlDadosEspecie, "DBLookupComboBox3", 120);
+    especie->addWidget(lblEspecie, 0, 0);
+    especie->addWidget(DBLookupComboBox1, 0, 1);
+    especie->addWidget(lblTipificacao, 0, 2);
+    especie->addWidget(DBLookupComboBox2, 0, 3);
+    especie->addWidget(lblQualidade, 1, 0);
+    especie->addWidget(DBLookupComboBox3, 1, 1);
+    especie->setColumnStretch(1, 1);
+    especie->setColumnStretch(3, 1);
     esquerda->addWidget(pnlDadosEspecie);
 
     auto* linhaPaineis = new QHBoxLayout;
@@ -250,17 +275,16 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     auto* endereco = new QHBoxLayout(Panel_Enderecamento);
     endereco->setContentsMargins(0, 0, 0, 0);
     lblEnderecamento = rotulo(Panel_Enderecamento, "lblEnderecamento");
-    DBLookupComboBox4 = combo(Panel_Enderecamento, "DBLookupComboBox4", 180);
+    DBLookupComboBox4 = combo(Panel_Enderecamento, "DBLookupComboBox4", 160);
     endereco->addWidget(lblEnderecamento);
     endereco->addWidget(DBLookupComboBox4);
-    linhaPaineis->addWidget(Panel_Enderecamento);
     Panel_Etiqueta = painel(Corpo, "Panel_Etiqueta");
     auto* etiqueta = new QHBoxLayout(Panel_Etiqueta);
     etiqueta->setContentsMargins(0, 0, 0, 0);
     lblEtiqueta = rotulo(Panel_Etiqueta, "lblEtiqueta");
     Edit6 = new QLineEdit(Panel_Etiqueta);
     Edit6->setObjectName(QStringLiteral("Edit6"));
-    Edit6->setMinimumWidth(220);
+    Edit6->setMinimumWidth(160);
     Edit6->setEnabled(false);
     CheckBox2 = caixa(Panel_Etiqueta, "CheckBox2");
     btnOp = ui::TForm::CriaBotao(Panel_Etiqueta, "btnOp");
@@ -271,7 +295,6 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     etiqueta->addWidget(CheckBox2);
     etiqueta->addWidget(btnOp);
     Panel_Etiqueta->setVisible(false);
-    linhaPaineis->addWidget(Panel_Etiqueta);
     pnlQtdManual = painel(Corpo, "pnlQtdManual");
     auto* qtd = new QHBoxLayout(pnlQtdManual);
     qtd->setContentsMargins(0, 0, 0, 0);
@@ -281,6 +304,13 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     qtd->addWidget(lblQtdManual);
     qtd->addWidget(nEdtQtdManual);
     pnlQtdManual->setVisible(false);
+    // the storage address (scale and manual modes), the label (reader modes) and the manual
+    // quantity share one place: one of them shows at a time, and the row keeps its height
+    auto* lugar = new QGridLayout;
+    lugar->setContentsMargins(0, 0, 0, 0);
+    lugar->addWidget(Panel_Enderecamento, 0, 0, Qt::AlignLeft);
+    lugar->addWidget(Panel_Etiqueta, 0, 0, Qt::AlignLeft);
+    linhaPaineis->addLayout(lugar);
     linhaPaineis->addWidget(pnlQtdManual);
     linhaPaineis->addStretch(1);
     esquerda->addLayout(linhaPaineis);
@@ -288,11 +318,12 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     // ---- tares ----
     Panel3 = painel(Corpo, "Panel3");
     Panel3->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    auto* taras = new QHBoxLayout(Panel3);
+    auto* taras = new QGridLayout(Panel3);
     taras->setContentsMargins(4, 2, 4, 2);
     pnlTaraGancheira = painel(Panel3, "pnlTaraGancheira");
     auto* gancheira = new QGridLayout(pnlTaraGancheira);
     gancheira->setContentsMargins(0, 0, 0, 0);
+    gancheira->setVerticalSpacing(0);
     Label25 = rotulo(pnlTaraGancheira, "Label25");
     NumEdit1 = numero(pnlTaraGancheira, "NumEdit1", 1);
     cbGancheira = caixa(pnlTaraGancheira, "cbGancheira");
@@ -313,12 +344,12 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     gancheira->addWidget(edtTaraGancheira, 1, 2);
     gancheira->addWidget(chkBalancim, 0, 3);
     gancheira->addWidget(edtTaraBalancim, 1, 3);
-    taras->addWidget(pnlTaraGancheira);
     pnlRecipienteIndustrial = painel(Panel3, "pnlRecipienteIndustrial");
     auto* recipiente = new QGridLayout(pnlRecipienteIndustrial);
     recipiente->setContentsMargins(0, 0, 0, 0);
+    recipiente->setVerticalSpacing(0);
     lblRecipiente = rotulo(pnlRecipienteIndustrial, "lblRecipiente");
-    cmbRecipienteIndustrial = combo(pnlRecipienteIndustrial, "cmbRecipienteIndustrial", 180);
+    cmbRecipienteIndustrial = combo(pnlRecipienteIndustrial, "cmbRecipienteIndustrial", 150);
     lblVaras = rotulo(pnlRecipienteIndustrial, "lblVaras");
     edtVaras = numero(pnlRecipienteIndustrial, "edtVaras", 0, 60);
     lblTituloTaraCarrinho = rotulo(pnlRecipienteIndustrial, "lblTituloTaraCarrinho");
@@ -343,8 +374,10 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     recipiente->addWidget(lblTituloTaraTotal, 0, 4);
     recipiente->addWidget(lblTaraTotalRecipiente, 1, 4);
     pnlRecipienteIndustrial->setVisible(false);
-    taras->addWidget(pnlRecipienteIndustrial);
-    taras->addStretch(1);
+    // the hook tares and the industrial recipient take turns in one place of the tare panel
+    taras->addWidget(pnlTaraGancheira, 0, 0, Qt::AlignLeft);
+    taras->addWidget(pnlRecipienteIndustrial, 0, 0, Qt::AlignLeft);
+    taras->setColumnStretch(1, 1);
     esquerda->addWidget(Panel3);
 
     auto* opcoes = new QHBoxLayout;
@@ -375,7 +408,7 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     Panel9->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     cor(Panel9, QPalette::Window, Qt::black);
     auto* mostrador = new QGridLayout(Panel9);
-    mostrador->setContentsMargins(10, 6, 10, 6);
+    mostrador->setContentsMargins(10, 4, 10, 4);
     mostrador->setVerticalSpacing(0);
     Label18 = rotulo(Panel9, "Label18");
     Label8 = rotulo(Panel9, "Label8");
@@ -385,41 +418,53 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     Label22 = rotulo(Panel9, "Label22");
     Label23 = rotulo(Panel9, "Label23");
     for (QLabel* l : {Label18, Label20, Label21}) {
-        l->setFont(fonte(l, 16));
+        l->setFont(fonte(l, 14));
         cor(l, QPalette::WindowText, Qt::white);
     }
-    Label8->setFont(fonte(Label8, 40));
+    Label8->setFont(fonte(Label8, 28));
     cor(Label8, QPalette::WindowText, Qt::yellow);
-    Label19->setFont(fonte(Label19, 40));
+    Label19->setFont(fonte(Label19, 28));
     cor(Label19, QPalette::WindowText, Qt::white);
     Label23->setFont(fonte(Label23, 40));
     cor(Label23, QPalette::WindowText, Qt::white);
-    Label22->setFont(fonte(Label22, 80));
+    Label22->setFont(fonte(Label22, 56));
     cor(Label22, QPalette::WindowText, Qt::red);
-    for (QLabel* l : {Label8, Label19, Label22})
+    // the figures keep the width of the largest weight they show: a longer one is cut, it never
+    // widens the screen
+    for (QLabel* l : {Label8, Label19, Label22}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label22->setMinimumWidth(Label22->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000")));
-    mostrador->addWidget(Label18, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
-    mostrador->addWidget(Label8, 1, 0, 1, 2);
-    mostrador->addWidget(Label20, 2, 0, Qt::AlignLeft | Qt::AlignBottom);
-    mostrador->addWidget(Label19, 3, 0, 1, 2);
-    mostrador->addWidget(Label21, 4, 0, Qt::AlignLeft | Qt::AlignBottom);
-    mostrador->addWidget(Label23, 5, 0, Qt::AlignLeft);
-    mostrador->addWidget(Label22, 5, 1);
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000")));
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        l->setMinimumHeight(l->fontMetrics().height());
+    }
     lblEstadoBalanca = rotulo(Panel9, "lblEstadoBalanca");
-    lblEstadoBalanca->setFont(fonte(lblEstadoBalanca, 18));
+    lblEstadoBalanca->setFont(fonte(lblEstadoBalanca, 16));
     lblEstadoBalanca->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblEstadoBalanca->setMinimumHeight(lblEstadoBalanca->fontMetrics().height());
     cor(lblEstadoBalanca, QPalette::WindowText, Qt::white);
     lblJanelaPeso = rotulo(Panel9, "lblJanelaPeso");
-    lblJanelaPeso->setFont(fonte(lblJanelaPeso, 14));
+    lblJanelaPeso->setFont(fonte(lblJanelaPeso, 12));
+    lblJanelaPeso->setMinimumHeight(lblJanelaPeso->fontMetrics().height());
     cor(lblJanelaPeso, QPalette::WindowText, Qt::white);
-    mostrador->addWidget(lblJanelaPeso, 6, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    mostrador->addWidget(lblEstadoBalanca, 6, 1);
+    for (QLabel* l : {lblEstadoBalanca, lblJanelaPeso})
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // gross and tare side by side, the net below them with the scale's state and the weight window
+    mostrador->addWidget(Label18, 0, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    mostrador->addWidget(Label20, 0, 2, Qt::AlignLeft | Qt::AlignBottom);
+    mostrador->addWidget(Label8, 1, 0, 1, 2);
+    mostrador->addWidget(Label19, 1, 2);
+    mostrador->addWidget(Label21, 2, 0, 1, 3, Qt::AlignLeft | Qt::AlignBottom);
+    mostrador->addWidget(Label23, 3, 0, Qt::AlignLeft);
+    mostrador->addWidget(Label22, 3, 1, 1, 2);
+    mostrador->addWidget(lblEstadoBalanca, 4, 0, 1, 3);
+    mostrador->addWidget(lblJanelaPeso, 5, 0, 1, 3);
     mostrador->setColumnStretch(1, 1);
+    mostrador->setColumnStretch(2, 1);
     auto* direita = new QVBoxLayout;
+    direita->setSpacing(2);
     direita->addWidget(Panel9);
     Label28 = rotulo(Corpo, "Label28");
-    Label28->setFont(fonte(Label28, 22));
+    Label28->setFont(fonte(Label28, 20));
     Label28->setAlignment(Qt::AlignCenter);
     cor(Label28, QPalette::WindowText, QColor(0, 128, 0));
     Label28->setVisible(false);
@@ -514,7 +559,7 @@ void TF_PesagemDesossaDetalhe::MontaTela()
     DBGrid1->verticalHeader()->setVisible(false);
     DBGrid1->verticalHeader()->setDefaultSectionSize(22);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    const int larguras[] = {260, 90, 60, 100, 100, 100, 180, 80, 160};
+    const int larguras[] = {220, 80, 60, 90, 90, 90, 150, 70, 140};
     for (int c = 0; c < int(std::size(larguras)); ++c)
         DBGrid1->setColumnWidth(c, larguras[c]);
     layout->addWidget(DBGrid1, 1);
@@ -575,14 +620,65 @@ void TF_PesagemDesossaDetalhe::MontaToolBar()
     cor(b_parar, QPalette::ButtonText, Qt::white);
     l->addWidget(b_parar);
     pnlParar->setVisible(false);
-    ToolBarLayout->insertWidget(ToolBarLayout->indexOf(B_Sair), pnlParar);
     B_Confirma->setEnabled(false);
     SpeedButton10->setEnabled(false);
     SpeedButton11->setEnabled(false);
-    for (QToolButton* b : {SpeedButton10, SpeedButton9, SpeedButton8, SpeedButton7, B_Confirma, SpeedButton6,
-                           SpeedButton5, SpeedButton4, SpeedButton2, SpeedButton11, btnEstornarEtiquetas,
-                           SpeedButton13, btnRetornarMateriaPrima, B_ConfLeitor, B_CarregarGRF, b_Impressora, b_parar})
-        b->setMinimumWidth(56);
+
+    // Two rows, so that the toolbar fits a 1024 px display in every language: the function keys
+    // F1 to F9 above, the other commands and "Sair" below. Each button keeps its cell when it is
+    // hidden, and is about 40 px high.
+    auto* grade = new QWidget(ToolBar1);
+    grade->setObjectName(QStringLiteral("gradeToolBar"));
+    auto* g = new QGridLayout(grade);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setSpacing(2);
+    const QList<QList<QWidget*>> linhas{
+        {SpeedButton10, SpeedButton9, SpeedButton8, SpeedButton7, B_Confirma, SpeedButton6, SpeedButton5, SpeedButton4,
+         SpeedButton2},
+        {SpeedButton11, btnEstornarEtiquetas, SpeedButton13, btnRetornarMateriaPrima, B_ConfLeitor, B_CarregarGRF,
+         b_Impressora, pnlParar, B_Sair}};
+    for (int r = 0; r < linhas.size(); ++r)
+        for (int c = 0; c < linhas[r].size(); ++c) {
+            QWidget* w = linhas[r][c];
+            ToolBarLayout->removeWidget(w);
+            g->addWidget(w, r, c);
+            // never narrower than its caption, in any language
+            QSizePolicy politica(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+            politica.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(politica);
+            w->setMinimumHeight(kAlturaToque);
+        }
+    for (QToolButton* b : grade->findChildren<QToolButton*>()) {
+        b->setMinimumWidth(0);
+        b->setMinimumHeight(b == b_parar ? kAlturaToque - 4 : kAlturaToque);
+        QSizePolicy politica(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+        politica.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(politica);
+    }
+    for (int c = 0; c < 9; ++c)
+        g->setColumnStretch(c, 1);
+    B_Sair->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // the grid takes the toolbar's width (the toolbar's own stretch gets nothing)
+    ToolBarLayout->insertWidget(0, grade, 100);
+}
+
+void TF_PesagemDesossaDetalhe::ReservaEspacos()
+{
+    // panels and texts that come and go with the mode, the order or the scale keep their place
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Panel9, Panel3, Panel_Etiqueta, Panel_Enderecamento, pnlQtdManual, pnlDadosEspecie, pnlTaraGancheira,
+             pnlRecipienteIndustrial, Label28, CheckBox1, ChkPesagemManual, cmbBalanca,
+             lblBalanca, lblTerminal, txtTerminal, btnOp, CheckBox2, lblTaraGancho, edtTaraGancheira, edtTaraBalancim,
+             pnlTotalOP, pnlTotalDIA, pnlTotalProduto}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
+    // targets for gloved hands: radio buttons and check boxes about 40 px high, with larger boxes
+    for (QAbstractButton* b : Corpo->findChildren<QAbstractButton*>())
+        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+            b->setMinimumHeight(kAlturaToque);
+    setStyleSheet(QStringLiteral("QCheckBox::indicator, QRadioButton::indicator { width: 22px; height: 22px; }"));
 }
 
 void TF_PesagemDesossaDetalhe::ConectaEventos()

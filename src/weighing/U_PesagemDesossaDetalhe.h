@@ -523,6 +523,7 @@ private:
     void MontaTela();
     void ConectaEventos();
     void MontaToolBar();
+    void ReservaEspacos();
     // Scale readings, one at a time in the order they came (a handler that lets events run queues
     // what arrives meanwhile).
     // The scale session's newest reading; while one is being handled (a message box of the

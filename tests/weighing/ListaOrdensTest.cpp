@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "ui/Dialogs.h"
+#include "ui/Language.h"
 #include "ui/U_LoginLiberacaoPesagemDesossa.h"
 #include "weighing/GradeOrdens.h"
 #include "weighing/U_PesagemDesossa.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QToolButton>
 #include <QHeaderView>
 #include <QTreeView>
@@ -495,4 +497,24 @@ TEST_F(ListaOrdens, ASwallowedErrorOfTheLocationLookUpsKeepsTheTransaction)
     EXPECT_FALSE(banco->InFailedTransaction());
     EXPECT_EQ(valor(QStringLiteral("select 2")), "2");
     t.commit();
+}
+
+TEST_F(ListaOrdens, TheListFitsTheStationsDisplayAndIsReadFromAfar)
+{
+    ui::DialogScript script;
+    TF_PesagemDesossa& f = abre();
+    for (int idioma : {ui::Portugues, ui::Espanhol, ui::Ingles}) {
+        SCOPED_TRACE(idioma);
+        ui::AplicaIdioma(idioma);
+        for (const char* linha : {"Desossa Bovinos", "Industrializados"}) {
+            escolheLinha(QString::fromUtf8(linha));
+            // 1024x768 less the window's frame
+            EXPECT_LE(f.minimumSizeHint().width(), 1008) << linha;
+            EXPECT_LE(f.minimumSizeHint().height(), 728) << linha;
+        }
+    }
+    ui::AplicaIdioma(ui::Portugues);
+    EXPECT_LE(f.width(), f.screen()->availableGeometry().width());
+    EXPECT_GE(f.cxGrid1->view->font().pointSize(), 12);
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
 }

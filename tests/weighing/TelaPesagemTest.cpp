@@ -14,6 +14,7 @@
 #include "devices/ComDataPacket.h"
 #include "devices/SessaoBalanca.h"
 #include "ui/Dialogs.h"
+#include "ui/Language.h"
 #include "ui/NumEdit.h"
 #include "weighing/ControlesPesagem.h"
 #include "weighing/U_PesagemDesossa.h"
@@ -830,6 +831,83 @@ TEST_F(TelaPesagem, OpeningAndClosingTheScreenTwiceLeavesNoPortOpen)
 
 // ---- The live weight on screen (and its picture under a virtual display) -------------------------
 
+TEST_F(TelaPesagem, TheScreenFitsTheStationsDisplayInEveryLanguageAndNothingMovesWithTheMode)
+{
+    sql(QStringLiteral("update korva_pcp.parametros set utiliza_controle_paradas = 1"));
+    semPortas();
+    ui::DialogScript script;
+    TelaContada& t = abre();
+    t.setWindowState(Qt::WindowNoState);
+    const auto arruma = [&](const QSize& tamanho) {
+        t.resize(tamanho);
+        t.layout()->activate();
+        QCoreApplication::processEvents();
+    };
+    const auto dentro = [&](QWidget* w) { return t.rect().contains(QRect(w->mapTo(&t, QPoint(0, 0)), w->size())); };
+    // the largest figures the display shows
+    t.Label8->setText(QStringLiteral("1000.000"));
+    t.Label19->setText(QStringLiteral("-999.999"));
+    t.Label22->setText(QStringLiteral("-1000.000"));
+    for (int idioma : {ui::Portugues, ui::Espanhol, ui::Ingles}) {
+        SCOPED_TRACE(idioma);
+        ui::AplicaIdioma(idioma);
+        // 1024x768 and 1280x1024, less the window's frame
+        for (const QSize& tamanho : {QSize(1008, 728), QSize(1264, 984)}) {
+            SCOPED_TRACE(tamanho.width());
+            arruma(tamanho);
+            ASSERT_EQ(t.size(), tamanho) << "the screen fits the display";
+            QList<QWidget*> controles{t.Label8, t.Label19, t.Label22, t.lblEstadoBalanca, t.Edit3, t.Edit4, t.Edit2,
+                                      t.cmbOrdemProducao, t.DBGrid1, t.pnlTotalProduto, t.Panel3};
+            for (QToolButton* b : t.ToolBar1->findChildren<QToolButton*>())
+                if (b->isVisibleTo(&t))
+                    controles << b;
+            for (QWidget* w : std::as_const(controles)) {
+                EXPECT_TRUE(dentro(w)) << w->objectName().toStdString() << " reachable";
+                if (qobject_cast<QToolButton*>(w))
+                    EXPECT_GE(w->width(), w->sizeHint().width())
+                        << w->objectName().toStdString() << " " << qobject_cast<QToolButton*>(w)->text().toStdString();
+            }
+            // the scale's state in its longest words, the weight window
+            t.lblEstadoBalanca->setText(t.tr("SEM SINAL DA BALANÇA"));
+            t.lblJanelaPeso->setText(t.tr("Faixa") + QStringLiteral(" 9,999.99 - 9,999.99 kg"));
+            t.layout()->activate();
+            for (QLabel* figura : {t.Label8, t.Label19, t.Label22, t.lblEstadoBalanca, t.lblJanelaPeso})
+                EXPECT_GE(figura->width(), figura->fontMetrics().horizontalAdvance(figura->text()))
+                    << figura->objectName().toStdString() << " shows its whole text";
+        }
+    }
+    ui::AplicaIdioma(ui::Portugues);
+
+    // targets for gloved hands
+    for (QToolButton* b : t.ToolBar1->findChildren<QToolButton*>())
+        if (b->isVisibleTo(&t))
+            EXPECT_GE(b->height(), 36) << b->objectName().toStdString();
+    for (QWidget* w : std::initializer_list<QWidget*>{t.cxRadioGroup1->item(0), t.cxRadioGroup1->item(3), t.CheckBox1,
+                                                      t.cbGancheira, t.chkBalancim, t.CheckBox2})
+        EXPECT_GE(w->minimumHeight(), 40) << w->objectName().toStdString();
+
+    // nothing moves when "Peso Confirmado!" shows or the mode changes: their places are kept
+    const auto posicoes = [&] {
+        QList<QRect> r;
+        for (QWidget* w : std::initializer_list<QWidget*>{t.DBGrid1, t.pnlTotalOP, t.Edit3, t.Edit2, t.Panel9, t.Label22,
+                                                          t.Panel3, t.CheckBox1, t.cmbOrdemProducao})
+            r << QRect(w->mapTo(&t, QPoint(0, 0)), w->size());
+        return r;
+    };
+    arruma(QSize(1008, 728));
+    const QList<QRect> antes = posicoes();
+    t.MostraPesoConfirmado();
+    t.layout()->activate();
+    EXPECT_EQ(posicoes(), antes) << "\"Peso Confirmado!\"";
+    t.Timer1Timer();
+    for (int modo : {weighing::feBalanca, weighing::feLeitor, weighing::feLeitorBalanca, weighing::feBalanca}) {
+        SCOPED_TRACE(modo);
+        t.cxRadioGroup1->item(modo)->click();
+        t.layout()->activate();
+        EXPECT_EQ(posicoes(), antes);
+    }
+}
+
 TEST_F(TelaPesagem, CapturaTheLiveWeightOfASimulatedScale)
 {
     PortasDeTeste portas(dir.path());
@@ -850,7 +928,17 @@ TEST_F(TelaPesagem, CapturaTheLiveWeightOfASimulatedScale)
 
     const QByteArray arquivo = qgetenv("KORVA_CAPTURA_TELA");
     if (!arquivo.isEmpty()) {
+        const QByteArray idioma = qgetenv("KORVA_CAPTURA_IDIOMA");
+        ui::AplicaIdioma(idioma == "es" ? ui::Espanhol : idioma == "en" ? ui::Ingles : ui::Portugues);
         t.showMaximized();
+        t.setGeometry(t.screen()->availableGeometry());
+        if (qEnvironmentVariableIsSet("KORVA_CAPTURA_SEM_SINAL")) {
+            // with the product's weight window, the scale silent
+            t.Edit3->setText(QStringLiteral("1001"));
+            t.Edit3Exit(t.Edit3);
+            simulador.comando("pausa");
+            espera([&] { return t.Label22->text().isEmpty(); }, 3000);
+        }
         espera([] { return false; }, 500);
         const QPixmap imagem = t.screen()->grabWindow(t.winId());
         ASSERT_TRUE(imagem.save(QString::fromLocal8Bit(arquivo))) << arquivo.constData();

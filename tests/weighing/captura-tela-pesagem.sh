@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # A picture of the weighing screen showing the live weight of a simulated scale (a stable
-# 24.685 kg on the demo station's serial scale), taken on a virtual display (xvfb-run).
+# 24.685 kg on the demo station's serial scale), taken on a virtual display (xvfb-run) of the
+# station's size, in one of the screen's languages.
 #
-#   tests/weighing/captura-tela-pesagem.sh [FILE.png]      (default: ./tela-pesagem.png)
+#   tests/weighing/captura-tela-pesagem.sh [FILE.png] [LxA] [pt|es|en]
+#                                          (defaults: ./tela-pesagem.png, 1280x1024, pt)
+#   KORVA_CAPTURA_SEM_SINAL=1 ...           a product chosen and the scale silent instead
 #
 # Uses the build of KORVA_BUILD_DIR (default build/) and the private cluster of KORVA_PG_DIR, which
 # it starts when needed (and stops again afterwards). The picture is not part of the repository.
@@ -10,6 +13,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=${KORVA_BUILD_DIR:-$ROOT/build}
 OUT=$(realpath -m "${1:-tela-pesagem.png}")
+TELA=${2:-1280x1024}
+IDIOMA=${3:-pt}
 
 cmake --build "$BUILD" --target test_weighing_screen korva-scale-sim >/dev/null
 
@@ -22,7 +27,8 @@ trap '[ "$started" = 1 ] && "$ROOT/scripts/db.sh" stop >/dev/null' EXIT
 "$ROOT/scripts/db.sh" templates >/dev/null
 eval "$("$ROOT/scripts/db.sh" env)"
 
-xvfb-run -a -s "-screen 0 1600x1000x24" \
-  env QT_QPA_PLATFORM=xcb KORVA_CAPTURA_TELA="$OUT" \
+xvfb-run -a -s "-screen 0 ${TELA}x24" \
+  env QT_QPA_PLATFORM=xcb KORVA_CAPTURA_TELA="$OUT" KORVA_CAPTURA_IDIOMA="$IDIOMA" \
+  ${KORVA_CAPTURA_SEM_SINAL:+KORVA_CAPTURA_SEM_SINAL=1} \
   "$BUILD/tests/weighing/test_weighing_screen" --gtest_filter='TelaPesagem.CapturaTheLiveWeightOfASimulatedScale'
 echo "$OUT"
