@@ -275,12 +275,12 @@ int main(int argc, char** argv)
     }
 
     LeitorBalanca leitor(registro);
-    // Answers true when the count asked for is reached; packets that were already cut in the
-    // same read after that are not shown.
-    auto mostra = [&](const QString& pacote) {
+    // Prints a packet's line; answers true when the count asked for is reached (packets that were
+    // already cut in the same read after that are not shown).
+    auto mostra = [&](const QString& linha) {
         if (maxPacotes > 0 && pacotes >= maxPacotes)
             return true;
-        out << leitor.linha(pacote) << "\n";
+        out << linha << "\n";
         out.flush();
         return maxPacotes > 0 && ++pacotes >= maxPacotes;
     };
@@ -308,7 +308,7 @@ int main(int argc, char** argv)
             c.descarrega(guarda);
         }
         for (const QByteArray& p : std::as_const(cortados))
-            if (mostra(QString::fromLatin1(p)))
+            if (mostra(leitor.linha(QString::fromLatin1(p))))
                 break;
         return 0;
     }

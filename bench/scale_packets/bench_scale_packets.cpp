@@ -14,6 +14,8 @@
 // bench_scale_packets [--pacotes N] [--taxa HZ] [--segundos S]
 #include "devices/SessaoBalanca.h"
 
+#include "QuadrosBalanca.h"
+
 #include <QCoreApplication>
 #include <QSerialPort>
 #include <QTimer>
@@ -59,19 +61,12 @@ QByteArray pacote(long i)
     return QByteArray(buf);
 }
 
-// The demo station's generic scale: "S 012.345kg" + CR.
+// The demo station's generic scale: "S 012.345kg" + CR (the simulator's own layout).
 TParametrizacaoPeriferico estacao()
 {
-    TParametrizacaoPeriferico r;
+    TParametrizacaoPeriferico r = devsim::PadraoFormato(devsim::FormatoBalanca::Generico);
     r.Parametrizado = true;
     r.TipoRotinaBalanca = QStringLiteral("G");
-    r.CaracterFim = 13;
-    r.PosicoesInicioEstab = 1;
-    r.CaracterEstab = QStringLiteral("S");
-    r.PosicoesInicioPeso = 3;
-    r.TamanhoString = 7;
-    r.NumeroDecimais = 3;
-    r.UtilizaEstabilizacaoBalanca = 1;
     r.BitsSegundos = 9600;
     r.BitsDados = 8;
     r.BitsParada = 1;

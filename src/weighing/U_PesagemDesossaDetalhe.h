@@ -536,6 +536,8 @@ private:
     void ReiniciaComparacao();
     void MostraTara();
     void RecusaTara(const QString& texto, QWidget* campo);
+    // A tare below zero or at the station's maximum: refused with its message (true).
+    bool TaraRecusada(TNumEdit* campo, const QString& nome);
     QSerialPort* PortaDaLista(const QString& porta);
     void LiberaPortas();
     void RegraProdutoLote(bool trocaDeOrdem);

@@ -582,18 +582,23 @@ void TF_PesagemDesossaDetalhe::RecusaTara(const QString& texto, QWidget* campoTa
     v_erro = true;
 }
 
+bool TF_PesagemDesossaDetalhe::TaraRecusada(TNumEdit* campo, const QString& nome)
+{
+    QString texto;
+    if (campo->Value() < 0)
+        texto = QStringLiteral("Valor da ") + nome + QStringLiteral(" não pode ser menor que zero!");
+    else
+        texto = weighing::RecusaTaraMaxima(nome, campo->Value(), parametroPeriferico.PesoMaximoManual);
+    if (texto.isEmpty())
+        return false;
+    RecusaTara(texto, campo);
+    return true;
+}
+
 void TF_PesagemDesossaDetalhe::NumEdit1Exit()
 {
-    if (NumEdit1->Value() < 0) {
-        RecusaTara(QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"), NumEdit1);
+    if (TaraRecusada(NumEdit1, QStringLiteral("tara carretilha")))
         return;
-    }
-    const QString maxima = weighing::RecusaTaraMaxima(QStringLiteral("tara carretilha"), NumEdit1->Value(),
-                                                      parametroPeriferico.PesoMaximoManual);
-    if (!maxima.isEmpty()) {
-        RecusaTara(maxima, NumEdit1);
-        return;
-    }
     if (DBLookupComboBox1->isEnabled() && weighing::PodeFocar(Edit3))
         Edit3->setFocus(Qt::OtherFocusReason);
     MostraTara();
@@ -603,16 +608,8 @@ void TF_PesagemDesossaDetalhe::NumEdit1Exit()
 
 void TF_PesagemDesossaDetalhe::edtTaraGancheiraExit()
 {
-    if (edtTaraGancheira->Value() < 0) {
-        RecusaTara(QStringLiteral("Valor da tara gancheira não pode ser menor que zero!"), edtTaraGancheira);
+    if (TaraRecusada(edtTaraGancheira, QStringLiteral("tara gancheira")))
         return;
-    }
-    const QString maxima = weighing::RecusaTaraMaxima(QStringLiteral("tara gancheira"), edtTaraGancheira->Value(),
-                                                      parametroPeriferico.PesoMaximoManual);
-    if (!maxima.isEmpty()) {
-        RecusaTara(maxima, edtTaraGancheira);
-        return;
-    }
     if (pnlRecipienteIndustrial->isHidden()) {
         MostraTara();
         Label22->setText(korva::app::FormatFloat(QStringLiteral("0000.000"),

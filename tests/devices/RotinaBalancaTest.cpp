@@ -327,7 +327,7 @@ TEST(ParametrizacaoPeriferico, DefaultsAndFieldsByName)
         EXPECT_FALSE(nomes.contains(QLatin1String(c.nome), Qt::CaseInsensitive)) << c.nome;
         nomes << QLatin1String(c.nome);
     }
-    EXPECT_EQ(nomes.size(), 94);
+    EXPECT_EQ(nomes.size(), 96);
 }
 
 struct CasoModelo {

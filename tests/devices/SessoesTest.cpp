@@ -2,6 +2,8 @@
 // programs, loopback TCP), with the workstation clock injected where the silence limit is tested.
 #include "LinhasDeTeste.h"
 
+#include "QuadrosBalanca.h"
+
 #include "app/Clock.h"
 #include "devices/ComDataPacket.h"
 #include "devices/SessaoBalanca.h"
@@ -25,10 +27,10 @@ using linhas::Ponta;
 
 namespace {
 
-// The demo station's generic scale ("S 012.345kg" + CR) on a port.
+// The demo station's generic scale ("S 012.345kg" + CR, the simulator's own layout) on a port.
 TParametrizacaoPeriferico balanca(const QString& porta)
 {
-    TParametrizacaoPeriferico r;
+    TParametrizacaoPeriferico r = devsim::PadraoFormato(devsim::FormatoBalanca::Generico);
     r.Parametrizado = true;
     r.balancaComunicacao = QStringLiteral("S");
     r.TipoRotinaBalanca = QStringLiteral("G");
@@ -36,13 +38,6 @@ TParametrizacaoPeriferico balanca(const QString& porta)
     r.BitsSegundos = 9600;
     r.BitsDados = 8;
     r.BitsParada = 1;
-    r.CaracterFim = 13;
-    r.PosicoesInicioEstab = 1;
-    r.CaracterEstab = QStringLiteral("S");
-    r.PosicoesInicioPeso = 3;
-    r.TamanhoString = 7;
-    r.NumeroDecimais = 3;
-    r.UtilizaEstabilizacaoBalanca = 1;
     return r;
 }
 

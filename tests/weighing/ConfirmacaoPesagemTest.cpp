@@ -7,6 +7,7 @@
 #include "../devices/LinhasDeTeste.h"
 
 #include "EstacaoDeTeste.h"
+#include "PortasDeTeste.h"
 
 #include "app/Exceptions.h"
 #include "app/Sound.h"
@@ -865,13 +866,11 @@ TEST_F(ConfirmacaoPesagem, TheNetworkScaleLosesItsSignalAndComesBackTheSameWay)
 
 TEST_F(ConfirmacaoPesagem, ReadingsThatArriveWhileARefusalIsOpenStartNoFurtherConfirmation)
 {
-    linhas::ParSocat balanca(dir.path(), QStringLiteral("com1"));
-    linhas::ParSocat leitor(dir.path(), QStringLiteral("com2"));
-    ASSERT_TRUE(balanca.pronto() && leitor.pronto());
-    linhas::MapaDeTeste mapa(dir.path(), {{QStringLiteral("COM1"), balanca.a()}, {QStringLiteral("COM2"), leitor.a()}});
+    PortasDeTeste portas(dir.path());
+    ASSERT_TRUE(portas.prontas());
     linhas::Simulador simulador(QStringLiteral(KORVA_SCALE_SIM),
-                                {QStringLiteral("--dispositivo"), balanca.b(), QStringLiteral("--peso"), QStringLiteral("0"),
-                                 QStringLiteral("--taxa"), QStringLiteral("40")});
+                                {QStringLiteral("--dispositivo"), portas.balanca.b(), QStringLiteral("--peso"),
+                                 QStringLiteral("0"), QStringLiteral("--taxa"), QStringLiteral("40")});
     ASSERT_TRUE(simulador.pronto());
     struct Caso {
         const char* nome;
