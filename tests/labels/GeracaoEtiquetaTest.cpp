@@ -12,8 +12,12 @@
 #include "support/ImpressoraRede.h"
 #include "support/LeituraZpl.h"
 
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
+#include <QProgressBar>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QThread>
 
 using namespace labels;
@@ -361,6 +365,68 @@ TEST_F(Geracao, SecondaryLayoutPrintsOnlyAfterThePrimary)
         EXPECT_EQ(m.script.texts(), c.mensagens);
         EXPECT_EQ(r.retornoValidacaoTesteira, c.mensagens.isEmpty());
     }
+}
+
+namespace {
+
+// Watches the caller's confirmation panel: on which thread it is shown and hidden, and for how long.
+struct Painel : QObject {
+    QElapsedTimer relogio;
+    QList<qint64> visivelMs;
+    bool foraDaTela = false; // touched off the user-interface thread
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Hide)
+            foraDaTela = foraDaTela || QThread::currentThread() != thread();
+        if (e->type() == QEvent::Show)
+            relogio.start();
+        else if (e->type() == QEvent::Hide && relogio.isValid())
+            visivelMs << relogio.elapsed();
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(Geracao, TheCallersControlsFollowEachLabelOnTheScreensThread)
+{
+    ImpressoraRede impressora;
+    QProgressBar barra;
+    QStatusBar status;
+    QWidget painel;
+    Painel observador;
+    painel.installEventFilter(&observador);
+    // the production balance stands on the second product; the pallet query fails when re-opened
+    db::Query saldo(*database);
+    saldo.setSQL(QStringLiteral("SELECT v.codigo_produto FROM (VALUES ('A'), ('B'), ('C')) v(codigo_produto)"));
+    saldo.Open();
+    saldo.Next();
+    db::Query pallet(*database);
+    pallet.setSQL(QStringLiteral("SELECT 1 / (SELECT count(*) - count(*) FROM korva_pcp.lote_entrada) AS x"));
+
+    TEtiqueta e = etiqueta(500001, QStringLiteral("isento"), impressora.endereco(), 95);
+    e.codigoProduto = QStringLiteral("X");
+    e.qtdEtiquetas = 2;
+    e.BarraProgressao = &barra;
+    e.BarraStatus = &status;
+    e.pnlConfirmaPesagem = &painel;
+    e.Q_SaldoProducao = &saldo;
+    e.Q_BuscaPallet = &pallet;
+    Respostas m;
+    m.observa = [&] { return QStringLiteral("%1/%2 %3").arg(barra.value()).arg(barra.maximum()).arg(status.currentMessage()); };
+    m.responde(2);
+    const ResultadoEtiquetas r = roda(e);
+    EXPECT_TRUE(r.retornoValidacaoTesteira);
+    EXPECT_EQ(recebidas(impressora, 2), (QStringList{"X:isento", "X:isento"}));
+    EXPECT_EQ(m.script.texts(), (QStringList{"Problemas com a impressão da Etiqueta Pallet!", "Problemas com a impressão da Etiqueta Pallet!"}));
+    EXPECT_EQ(m.durante, (QStringList{"1/2 Etiquetas Impressas: 1 de 2", "2/2 Etiquetas Impressas: 2 de 2"}));
+    EXPECT_EQ(saldo.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString(), "B");
+    // the panel shown after each good label, 800 ms each time, and hidden at the end
+    ASSERT_EQ(observador.visivelMs.size(), 2);
+    EXPECT_GE(observador.visivelMs[0], 750);
+    EXPECT_GE(observador.visivelMs[1], 750);
+    EXPECT_FALSE(painel.isVisible());
+    EXPECT_FALSE(observador.foraDaTela);
 }
 
 TEST_F(Geracao, PortRunsTakeTurnsWhileSpooledRunsGoAhead)
