@@ -9,10 +9,13 @@
 //    in two writes); the main thread reads them as the weighing screen does (the session on a
 //    QSerialPort, its reading handed on once per turn of the event loop). Reports the main
 //    thread's CPU share and the latency from the write of each packet's last byte to the reading
-//    the screen receives.
+//    the screen receives. With --filtro-atividade the production stop control's watch of the
+//    operator's activity is installed on the application, as at a station with stop control on
+//    (every event of the thread passes through it).
 //
-// bench_scale_packets [--pacotes N] [--taxa HZ] [--segundos S]
+// bench_scale_packets [--pacotes N] [--taxa HZ] [--segundos S] [--filtro-atividade]
 #include "devices/SessaoBalanca.h"
+#include "paradas/Atividade.h"
 
 #include "QuadrosBalanca.h"
 
@@ -26,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <termios.h>
 #include <thread>
@@ -113,9 +117,18 @@ void vazao(long n)
         std::printf("  ERRO: %ld de %ld pacotes lidos\n", lidos, n);
 }
 
-int sustentado(int argc, char** argv, double taxa, double segundos)
+int sustentado(int argc, char** argv, double taxa, double segundos, bool filtroAtividade)
 {
     QCoreApplication app(argc, argv);
+    // the stop control's idle timer, started again by every activity the watch sees
+    QTimer ocioso;
+    ocioso.setSingleShot(true);
+    ocioso.setInterval(30000);
+    std::unique_ptr<paradas::FiltroAtividade> filtro;
+    if (filtroAtividade) {
+        filtro = std::make_unique<paradas::FiltroAtividade>([&ocioso] { ocioso.start(); });
+        ocioso.start();
+    }
     const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
     if (mestre < 0 || grantpt(mestre) != 0 || unlockpt(mestre) != 0) {
         std::perror("pty");
@@ -189,8 +202,8 @@ int sustentado(int argc, char** argv, double taxa, double segundos)
     auto q = [&](double f) {
         return latencias.empty() ? 0.0 : latencias[std::min(latencias.size() - 1, size_t(f * double(latencias.size())))];
     };
-    std::printf("sustentado: %.0f pacotes/s por %.1f s num pseudo-terminal (cada pacote em duas escritas)\n", taxa,
-                parede);
+    std::printf("sustentado: %.0f pacotes/s por %.1f s num pseudo-terminal (cada pacote em duas escritas)%s\n", taxa,
+                parede, filtroAtividade ? ", com o filtro de atividade" : "");
     std::printf("  %zu de %ld pacotes lidos; thread de leitura: %.3f s de CPU = %.2f%% de um núcleo\n",
                 latencias.size(), total, cpu, 100.0 * cpu / parede);
     std::printf("  latência do último byte ao peso lido: mediana %.3f ms, p99 %.3f ms, máxima %.3f ms\n", q(0.5),
@@ -210,15 +223,18 @@ int main(int argc, char** argv)
     long pacotes = 2000000;
     double taxa = 100;
     double segundos = 10;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool filtro = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--pacotes")
-            pacotes = std::atol(argv[i + 1]);
-        else if (a == "--taxa")
-            taxa = std::atof(argv[i + 1]);
-        else if (a == "--segundos")
-            segundos = std::atof(argv[i + 1]);
+        if (a == "--filtro-atividade")
+            filtro = true;
+        else if (a == "--pacotes" && i + 1 < argc)
+            pacotes = std::atol(argv[++i]);
+        else if (a == "--taxa" && i + 1 < argc)
+            taxa = std::atof(argv[++i]);
+        else if (a == "--segundos" && i + 1 < argc)
+            segundos = std::atof(argv[++i]);
     }
     vazao(pacotes);
-    return sustentado(argc, argv, taxa, segundos);
+    return sustentado(argc, argv, taxa, segundos, filtro);
 }
