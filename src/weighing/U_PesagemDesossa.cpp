@@ -7,6 +7,7 @@
 #include "db/Sql.h"
 #include "db/Values.h"
 #include "db/Transaction.h"
+#include "paradas/U_ControleParadaProducao.h"
 #include "report/U_PesagemDesossaImpressao.h"
 #include "session/SessionRoutines.h"
 #include "ui/Dialogs.h"
@@ -445,6 +446,10 @@ TF_PesagemDesossa::TF_PesagemDesossa(QWidget* owner)
     connect(B_Encerra, &QToolButton::clicked, this, Slot(this, &TF_PesagemDesossa::B_EncerraClick));
     connect(B_EncerrarOP, &QToolButton::clicked, this, Slot(this, &TF_PesagemDesossa::B_EncerrarOPClick));
 
+    // the production stop control lives as long as the list (released with it)
+    ControleParadaProducao = new TF_ControleParadaProducao(this);
+    F_ControleParadaProducao = ControleParadaProducao;
+
     TF_PesagemDesossa::retranslateUi();
 }
 
@@ -582,8 +587,11 @@ void TF_PesagemDesossa::FormShow()
     pnlParar->setVisible(!Q_Parametros.IsEmpty()
                          && weighing::ValorIgual(Q_Parametros.FieldByName(QStringLiteral("UTILIZA_CONTROLE_PARADAS")).AsVariant(), 1));
     MontaToolBar();
-    // With stop control on, the production stop control takes over the station's stops here
-    // (a stop left open is shown again).
+    // with stop control on, the stop control takes over the station's stops (a stop left open
+    // is shown again), on the line the list starts on: the company's deboning line, or the
+    // user's first line when the company has none among the user's lines
+    if (!pnlParar->isHidden())
+        ControleParadaProducao->gerenciarParada(paradas::TPrograma::EntradaProducao, IdLinhaProducao());
 }
 
 void TF_PesagemDesossa::PreencheLinhas()
@@ -631,7 +639,8 @@ void TF_PesagemDesossa::ProcessoEscolhido(int indice)
 void TF_PesagemDesossa::Q_LinhaAfterScroll()
 {
     AjustaLinhaProducao();
-    // With the stop panel visible the production stop control follows the chosen line here.
+    if (!pnlParar->isHidden())
+        ControleParadaProducao->atualizaLinhaProducao(IdLinhaProducao());
 }
 
 void TF_PesagemDesossa::AjustaLinhaProducao()
@@ -909,7 +918,10 @@ void TF_PesagemDesossa::b_detalheClick()
 
 void TF_PesagemDesossa::btnPararClick()
 {
-    // The production stop control records the stop of the chosen order's planning table here.
+    if (btnParar->isHidden() || pnlParar->isHidden())
+        return;
+    ControleParadaProducao->setIdTabelaPCP(db::numberOf(CampoOrdem(QStringLiteral("ID_TABELA_PCP"))));
+    ControleParadaProducao->ativaParadaProducao();
 }
 
 void TF_PesagemDesossa::b_imprimeClick()

@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QToolButton;
+class TF_ControleParadaProducao;
 
 namespace weighing {
 class TGradeOrdens;
@@ -86,6 +87,10 @@ public:
     QToolButton* b_imprime;        // the base's "&Imprime": the weighing report
     QToolButton* B_Encerra;        // "Encerrar Ordem"
     QToolButton* B_EncerrarOP;     // "Finalizar"
+    // The production stop control, owned by the list (also F_ControleParadaProducao). With the
+    // company's stop control on it is set up at show, follows the chosen line and records the stops
+    // of "&Parar" and of the station's idleness.
+    TF_ControleParadaProducao* ControleParadaProducao;
 
     // ---- The list's state, as the search binds it ----
     QDate DataOrdem() const;               // the chosen date

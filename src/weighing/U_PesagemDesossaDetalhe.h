@@ -496,7 +496,8 @@ public:
     virtual void MostraPacotesGRF() {}            // GRF package form (key 99 of CLAUSULA_IN is ready)
     virtual void MostraEscolhaImpressora() {}     // printer-choice form
     virtual void MostraRetornoMateriaPrima() {}   // the return screen, shown modally
-    virtual void IniciaParadaProducao(const QVariant& /*idTabelaPcp*/) {} // the stop control
+    // A stop of the order's planning table through the order list's stop control.
+    virtual void IniciaParadaProducao(const QVariant& idTabelaPcp);
 
     // ---- ui::ITelaMensagensPesagem ------------------------------------------------------------
     void setCancelou(bool cancelou) override { Cancelou = cancelou; }

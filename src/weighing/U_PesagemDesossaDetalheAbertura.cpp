@@ -15,6 +15,7 @@
 #include "db/Transaction.h"
 #include "devices/ComDataPacket.h"
 #include "devices/ParametrosEstacao.h"
+#include "paradas/U_ControleParadaProducao.h"
 #include "devices/Portas.h"
 #include "devices/SessaoBalanca.h"
 #include "devices/SessaoLeitor.h"
@@ -869,7 +870,9 @@ void TF_PesagemDesossaDetalhe::AtualizaGrids()
 {
     // 1. totals of the order's table, the product and the day
     AbreTotais();
-    // 2. The production stop control is told the current PCP table here by the stop work.
+    // 2. the stop control works on this order's planning table
+    if (F_ControleParadaProducao)
+        F_ControleParadaProducao->setIdTabelaPCP(db::numberOf(CampoOrdem(QStringLiteral("ID_TABELA_PCP"))));
     // 3, 4. which panels show
     const weighing::PaineisTotais regra = weighing::RegraPaineisTotais(
         CampoOrdemLista(QStringLiteral("ORIGEM")).toString(), db::fieldValue(Q_Total, QStringLiteral("UNIDADE_REGISTRADA_PRODUTO")).toString());

@@ -19,6 +19,7 @@
 #include "devices/Interacao.h"
 #include "devices/Portas.h"
 #include "devices/SessaoBalanca.h"
+#include "paradas/Atividade.h"
 #include "recording/Consultas.h"
 #include "recording/DestinoCarcaca.h"
 #include "recording/PesoPecas.h"
@@ -324,7 +325,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
 
     // 1. a confirmation is operator activity for the production-stop control
     if (!pnlParar->isHidden())
-        QCoreApplication::postEvent(this, new QEvent(QEvent::Type(QEvent::User + 1)));
+        QCoreApplication::postEvent(this, new QEvent(paradas::EventoAtividade));
 
     // 2. a one-packet scale: the click asks the scale for the weight, its answer confirms
     if (prix && Sender != balanca) {

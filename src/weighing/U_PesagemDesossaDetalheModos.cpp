@@ -15,6 +15,7 @@
 #include "devices/Portas.h"
 #include "devices/SessaoBalanca.h"
 #include "devices/SessaoLeitor.h"
+#include "paradas/U_ControleParadaProducao.h"
 #include "session/FormRoutines.h"
 #include "session/SessionRoutines.h"
 #include "ui/C_PesquisaGlobal5.h"
@@ -470,6 +471,14 @@ void TF_PesagemDesossaDetalhe::b_pararClick()
     if (!LegendaAbrir())
         SpeedButton10Click();
     IniciaParadaProducao(CampoOrdem(QStringLiteral("ID_TABELA_PCP")));
+}
+
+void TF_PesagemDesossaDetalhe::IniciaParadaProducao(const QVariant& idTabelaPcp)
+{
+    if (!F_ControleParadaProducao)
+        return;
+    F_ControleParadaProducao->setIdTabelaPCP(db::numberOf(idTabelaPcp));
+    F_ControleParadaProducao->ativaParadaProducao();
 }
 
 void TF_PesagemDesossaDetalhe::B_ConfLeitorClick()

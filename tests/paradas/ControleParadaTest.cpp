@@ -331,7 +331,7 @@ TEST_F(ControleParada, AStopLeftOpenComesBackAtTheNextStartWithTheCurrentUserAnd
     base->adminExec(QStringLiteral(
         "INSERT INTO korva_pcp.controle_parada_producao (id_controle_parada_producao, id_linha_producao, id_tabela_pcp,"
         "  estacao_trabalho, data_hora_inicio, operador, origem_parada)"
-        " VALUES (7, 1, 101, 'DESOSSA01', timestamp '%1 10:00:00' - interval '53 hours', 'SUPERVISOR', 0)")
+        " VALUES (900, 1, 101, 'DESOSSA01', timestamp '%1 10:00:00' - interval '53 hours', 'SUPERVISOR', 0)")
                         .arg(hoje));
     ui::DialogScript script;
     QString operador, relogio, linha;
