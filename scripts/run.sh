@@ -3,10 +3,13 @@
 # database cluster with the demo plant (rebuilt when db/ changed) and starts the host program,
 # which loads the module library and opens its first screen.
 #
-#   scripts/run.sh [--xvfb] [--tela LxA] [host options]
+#   scripts/run.sh [--xvfb] [--tela LxA] [--paradas[=MIN]] [host options]
 #
 #   --xvfb                 run on a virtual display (xvfb-run), for machines without one
 #   --tela LxA             the virtual display's size with --xvfb (default 1280x1024)
+#   --paradas[=MIN]        the demo company's production stop control on for this run, with MIN
+#                          idle minutes before a stop opens (default 1); without it, it is off
+#                          (the demo's own setting)
 #   host options           --nao-modal, --idioma pt|es|en, --empresa N, --captura FILE.png, ...
 #                          (korva-desossa --help)
 #
@@ -25,12 +28,16 @@ BUILD=${KORVA_BUILD_DIR:-$ROOT/build}
 
 xvfb=0
 tela=1280x1024
+paradas=0
+ocioso=1
 args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --xvfb) xvfb=1 ;;
     --tela) tela=${2:?--tela LxA}; shift ;;
     --tela=*) tela=${1#--tela=} ;;
+    --paradas) paradas=1 ;;
+    --paradas=*) paradas=1; ocioso=${1#--paradas=} ;;
     *) args+=("$1") ;;
   esac
   shift
@@ -50,6 +57,16 @@ if [ "$(cat "$stampfile" 2>/dev/null)" != "$stamp" ]; then
   "$ROOT/scripts/db.sh" load korva demo
   echo "$stamp" >"$stampfile"
 fi
+
+# production stop control of the demo company, as this run asks
+[[ "$ocioso" =~ ^[0-9]+$ ]] || { echo "--paradas=MIN: minutos inteiros" >&2; exit 2; }
+if [ "$paradas" = 1 ]; then
+  parametros="utiliza_controle_paradas = 1, tempo_ocioso_ctrl_paradas = $ocioso"
+else
+  parametros="utiliza_controle_paradas = 0"
+fi
+"$ROOT/scripts/db.sh" psql -q -d korva -c \
+  "UPDATE korva_pcp.parametros SET $parametros WHERE codigo_empresa = 1" >/dev/null
 
 export KORVA_CONNINFO=${KORVA_CONNINFO:-"dbname=korva user=OPERADOR"}
 export ClientName=${ClientName:-DESOSSA01}

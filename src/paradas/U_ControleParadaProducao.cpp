@@ -7,6 +7,8 @@
 #include "ui/Dialogs.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -225,13 +227,17 @@ TF_ControleParadaProducao::TF_ControleParadaProducao(QWidget* owner) : ui::TForm
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
     DBCtrlGrid2 = new paradas::TGradeParadas("lblDescricaoMotivo", 3, QSize(198, 82), this);
     DBCtrlGrid2->setObjectName(QStringLiteral("DBCtrlGrid2"));
-    auto* grades = new QHBoxLayout;
-    grades->setSpacing(12);
+    pnlGrades = new QFrame(this);
+    pnlGrades->setObjectName(QStringLiteral("pnlGrades"));
+    cores(pnlGrades, kVermelhoEscuro, Qt::white);
+    auto* grades = new QHBoxLayout(pnlGrades);
+    grades->setContentsMargins(8, 8, 8, 8);
+    grades->setSpacing(16);
     grades->addStretch(1);
     grades->addWidget(DBCtrlGrid1, 0, Qt::AlignTop);
     grades->addWidget(DBCtrlGrid2, 0, Qt::AlignTop);
     grades->addStretch(1);
-    layout->addLayout(grades);
+    layout->addWidget(pnlGrades);
     layout->addStretch(1);
 
     // ---- timers ----
@@ -398,6 +404,10 @@ bool TF_ControleParadaProducao::AbreParada(bool avisa)
 
 void TF_ControleParadaProducao::MostraParada()
 {
+    // the whole screen, with or without a window manager to maximise it
+    QScreen* tela = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (tela)
+        setGeometry(tela->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     ui::ExecModal(*this);
     TimerOcioso->start();

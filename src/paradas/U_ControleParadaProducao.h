@@ -133,6 +133,7 @@ public:
     QLabel* lblParadoDesde;
     QLabel* DBTextParadoDesde;    // DATA_HORA_INICIO
     QLabel* lblCronometro;        // the running clock
+    QFrame* pnlGrades;
     paradas::TGradeParadas* DBCtrlGrid1; // the categories (Q_CategoriaParada)
     paradas::TGradeParadas* DBCtrlGrid2; // the reasons of the current category (Q_CategoriaParadaMotivo)
     QTimer* TimerOcioso;          // idle time
