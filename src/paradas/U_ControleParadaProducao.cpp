@@ -205,6 +205,9 @@ TF_ControleParadaProducao::TF_ControleParadaProducao(QWidget* owner) : ui::TForm
     DBTextLinha = rotulo(this, "DBTextLinha", 13, Qt::white, true);
     lblParadoDesde = rotulo(this, "lblParadoDesde", 13, Qt::white, false);
     DBTextParadoDesde = rotulo(this, "DBTextParadoDesde", 13, Qt::white, true);
+    // a line's or a station's name of up to 60 letters wraps rather than widening the form
+    for (QLabel* texto : {DBTextOperador, DBTextEstacao, DBTextLinha})
+        texto->setWordWrap(true);
     dados->addWidget(lblOperador, 0, 0, Qt::AlignRight);
     dados->addWidget(DBTextOperador, 0, 1);
     dados->addWidget(lblEstacao, 0, 2, Qt::AlignRight);

@@ -11,15 +11,18 @@
 #include "paradas/Atividade.h"
 #include "paradas/U_ControleParadaProducao.h"
 #include "ui/Dialogs.h"
+#include "ui/Language.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScreen>
 #include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -444,4 +447,63 @@ TEST_F(ControleParada, AStopThatCannotBeWrittenIsToldAndAnEndThatCannotLeavesItO
     controle(60000);
     EXPECT_EQ(script.shown().size(), 1);
     EXPECT_EQ(paradas(), QStringList{"201|2|" + as("10:00:00") + "|" + as("10:00:00") + "|OPERADOR|13|0"});
+}
+
+TEST_F(ControleParada, TheStopFormFitsTheStationsDisplayInEveryLanguage)
+{
+    ui::DialogScript script;
+    script.answer([&](QDialog& d) {
+        auto& f = dynamic_cast<TF_ControleParadaProducao&>(d);
+        clica(f.DBCtrlGrid1, QStringLiteral("Falta de Matéria-Prima"));
+        // the longest texts the data shows (descriptions of 60 letters)
+        f.DBTextLinha->setText(QStringLiteral("Linha de Desossa de Bovinos - Cortes Especiais de Exportação"));
+        f.DBTextEstacao->setText(QStringLiteral("Bancada de Desossa Número Doze - Sala de Cortes Refrigerada"));
+        f.lblCronometro->setText(QStringLiteral("100:00:00"));
+        f.setWindowState(Qt::WindowNoState);
+        const auto dentro = [&](QWidget* w) { return f.rect().contains(QRect(w->mapTo(&f, QPoint(0, 0)), w->size())); };
+        for (int idioma : {ui::Portugues, ui::Espanhol, ui::Ingles}) {
+            SCOPED_TRACE(idioma);
+            ui::AplicaIdioma(idioma);
+            for (const QSize& tamanho : {QSize(1024, 768), QSize(1280, 1024)}) {
+                SCOPED_TRACE(tamanho.width());
+                f.setGeometry(QRect(QPoint(0, 0), tamanho));
+                f.layout()->activate();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(f.size(), tamanho) << "the form fits the display";
+                for (QWidget* w : std::initializer_list<QWidget*>{f.B_Logoff, f.SpeedButton1, f.lblTitulo, f.DBTextOperador,
+                                                                  f.DBTextEstacao, f.DBTextLinha, f.DBTextParadoDesde,
+                                                                  f.lblCronometro, f.DBCtrlGrid1, f.DBCtrlGrid2})
+                    EXPECT_TRUE(dentro(w)) << w->objectName().toStdString() << " in sight";
+                for (QToolButton* b : {f.B_Logoff, f.SpeedButton1})
+                    EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+                for (QLabel* l : {f.lblTitulo, f.lblOperador, f.lblEstacao, f.lblLinha, f.lblParadoDesde, f.lblCronometro})
+                    EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
+            }
+        }
+        ui::AplicaIdioma(ui::Portugues);
+
+        // a picture of the form on a virtual display (tests/paradas/captura-parada.sh)
+        const QByteArray arquivo = qgetenv("KORVA_CAPTURA_PARADA");
+        if (!arquivo.isEmpty()) {
+            const QByteArray idioma = qgetenv("KORVA_CAPTURA_IDIOMA");
+            ui::AplicaIdioma(idioma == "es" ? ui::Espanhol : idioma == "en" ? ui::Ingles : ui::Portugues);
+            f.cronoTimerTimer();
+            f.DBTextLinha->setText(f.Parada()->descricaoLinha);
+            f.DBTextEstacao->setText(f.Parada()->descricaoEstacao);
+            f.setWindowState(Qt::WindowMaximized);
+            f.setGeometry(f.screen()->availableGeometry());
+            QTest::qWait(500);
+            const QPixmap imagem = f.screen()->grabWindow(f.winId());
+            EXPECT_TRUE(imagem.save(QString::fromLocal8Bit(arquivo))) << arquivo.constData();
+            std::printf("captura: %s\n", arquivo.constData());
+            ui::AplicaIdioma(ui::Portugues);
+        }
+        clica(f.DBCtrlGrid2, QStringLiteral("Aguardando carcaças do abate"));
+        return int(ui::mrOk);
+    });
+    TF_ControleParadaProducao& f = controle(60000);
+    f.setIdTabelaPCP(201);
+    f.ativaParadaProducao();
+    ASSERT_EQ(script.classNames(), QStringList{"TF_ControleParadaProducao"});
+    EXPECT_EQ(paradas(), QStringList{"201|2|" + as("10:00:00") + "|" + as("10:00:00") + "|OPERADOR|22|0"});
 }
