@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev googletest
   socat xvfb xauth fonts-liberation xdotool imagemagick
   clang libclang-rt-14-dev
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()

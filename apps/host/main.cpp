@@ -14,6 +14,7 @@
 // without a display (the widgets' application is created only to run the module).
 #include "app/Application.h"
 #include "app/Exceptions.h"
+#include "app/Instalacao.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -193,9 +194,14 @@ int main(int argc, char** argv)
     const QCommandLineOption& captura = linha.captura;
     cmd.process(app);
 
+    // Installed: the module of the package beside the program; from the build tree: the one built
+    // with it.
     QString arquivoModulo = cmd.value(modulo);
     if (arquivoModulo.isEmpty()) {
-        arquivoModulo = QStringLiteral(KORVA_MODULE_PADRAO);
+        const QString instalada = korva::app::PastaBibliotecasInstalada();
+        arquivoModulo = QDir(instalada).filePath(QStringLiteral("libkorva_desossa.so"));
+        if (instalada.isEmpty() || !QFileInfo::exists(arquivoModulo))
+            arquivoModulo = QStringLiteral(KORVA_MODULE_PADRAO);
         if (!QFileInfo::exists(arquivoModulo))
             arquivoModulo = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("korva_desossa"));
     }

@@ -1,7 +1,11 @@
 #include "Language.h"
 
+#include "app/Instalacao.h"
+
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QTranslator>
 
@@ -15,6 +19,19 @@ QTranslator*& tradutor()
 {
     static QTranslator* t = nullptr;
     return t;
+}
+
+// The compiled translation: the installed file of the package (a program run from /usr/bin), else
+// the copy built into the library.
+QString arquivoTraducao(const QString& nome)
+{
+    const QString instalada = korva::app::PastaDadosInstalada();
+    if (!instalada.isEmpty()) {
+        const QString arquivo = QDir(instalada).filePath(QStringLiteral("traducoes/") + nome);
+        if (QFileInfo::exists(arquivo))
+            return arquivo;
+    }
+    return QStringLiteral(":/i18n/") + nome;
 }
 
 } // namespace
@@ -32,7 +49,7 @@ void AplicaIdioma(int idioma)
     ativo = Portugues;
     if (idioma != Portugues) {
         auto* novo = new QTranslator;
-        const QString arquivo = idioma == Espanhol ? QStringLiteral(":/i18n/korva_es.qm") : QStringLiteral(":/i18n/korva_en.qm");
+        const QString arquivo = arquivoTraducao(idioma == Espanhol ? QStringLiteral("korva_es.qm") : QStringLiteral("korva_en.qm"));
         if (novo->load(arquivo)) {
             QCoreApplication::installTranslator(novo);
             t = novo;

@@ -1,4 +1,5 @@
 #include "Sound.h"
+#include "Instalacao.h"
 #include "Settings.h"
 
 #include <QApplication>
@@ -37,7 +38,13 @@ QString Sound::Folder()
     const QString configured = Setting(QStringLiteral("Sound/Folder")).toString();
     if (!configured.isEmpty())
         return configured;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/korva/sons");
+    const QString doUsuario = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/korva/sons");
+    if (QFileInfo::exists(doUsuario))
+        return doUsuario;
+    const QString instalada = PastaDadosInstalada();
+    if (!instalada.isEmpty() && QFileInfo::exists(instalada + QStringLiteral("/sons")))
+        return instalada + QStringLiteral("/sons");
+    return doUsuario;
 }
 
 QString Sound::FilePath(const QString& name)

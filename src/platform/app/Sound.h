@@ -11,7 +11,8 @@ namespace korva::app {
 // audio device plays nothing, and no error of the player ever reaches the caller.
 //
 // The folder: the environment variable KORVA_SOUND_DIR, else the setting "Sound/Folder", else
-// <generic data folder>/korva/sons (~/.local/share/korva/sons). File names are matched without
+// <generic data folder>/korva/sons (~/.local/share/korva/sons) when it exists, else the package's
+// (/usr/share/korva/sons, for a program installed in /usr/bin). File names are matched without
 // regard to case.
 //
 // Tests install a sink: every sound is then reported to it instead of being played, as the file
