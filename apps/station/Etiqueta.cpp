@@ -3,12 +3,11 @@
 #include "Etiqueta.h"
 
 #include "db/Database.h"
-#include "db/Query.h"
+#include "estacao/EtiquetaTeste.h"
 #include "labels/EtiquetaZPL.h"
 #include "labels/ErroEtiqueta.h"
 #include "session/SessionRoutines.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -48,7 +47,7 @@ int comandoEtiqueta(const QStringList& args)
         err << "korva-station etiqueta: --layout N --caixa NUMERO --png ARQUIVO são necessários\n";
         return 2;
     }
-    const QString estacao = valor(args, QStringLiteral("estacao"), QStringLiteral("DESOSSA01")).toUpper();
+    const QString nomeEstacao = valor(args, QStringLiteral("estacao"), QStringLiteral("DESOSSA01")).toUpper();
     QStringList etiquetas;
     QString resolucao = valor(args, QStringLiteral("resolucao"));
     try {
@@ -56,59 +55,16 @@ int comandoEtiqueta(const QStringList& args)
         banco.setConnectionString(valor(args, QStringLiteral("conexao"), qEnvironmentVariable("KORVA_CONNINFO")));
         banco.executeScript(QStringLiteral("select pkg_korva.set_empresa(%1)")
                                 .arg(valor(args, QStringLiteral("empresa"), QStringLiteral("1")).toInt()));
-        // the newest box of that number, with what the label thread gives a layout
-        db::Query q(banco);
-        q.setSQL(QStringLiteral(
-            "SELECT l.id_lote_entrada, l.numero_caixa, l.peso, l.quantidade, l.data_producao, l.data_validade,"
-            "       l.sequencial_produto, p.codigo_produto, l.tara_caixa, l.tara_embalagem, l.id_pallet, l.id_gancheira,"
-            "       l.id_tabela_pcp, l.id_item_tabela_pcp, l.id_idioma, l.data_abate, pkg_korva.get_empresa() empresa"
-            "  FROM korva_pcp.lote_entrada l JOIN korva_ven.produto p ON p.sequencial_produto = l.sequencial_produto"
-            " WHERE l.numero_caixa = :caixa ORDER BY l.id_lote_entrada DESC LIMIT 1"));
-        q.ParamByName(QStringLiteral("caixa")).setString(caixa);
-        q.Open();
-        if (q.IsEmpty()) {
+        labels::TParametrosEtiquetaList lista;
+        if (!estacao::ParametrosDaCaixa(banco, caixa, lista)) {
             err << "korva-station etiqueta: caixa " << caixa << " não encontrada\n";
             return 1;
         }
-        auto v = [&q](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsVariant(); };
+        if (resolucao.isEmpty())
+            resolucao = estacao::ResolucaoEstacao(banco, nomeEstacao);
         using namespace labels;
-        TParametrosEtiquetaList lista;
-        lista.Add(QStringLiteral("ID_LOTE_ENTRADA"), v("ID_LOTE_ENTRADA"), ftFloat);
-        lista.Add(QStringLiteral("NUMERO_CAIXA"), v("NUMERO_CAIXA"), ftString);
-        lista.Add(QStringLiteral("ID_IDIOMA"), v("ID_IDIOMA"), ftFloat);
-        lista.Add(QStringLiteral("DATA_IMPRESSA"), QDateTime::currentDateTime(), ftDateTime);
-        lista.Add(QStringLiteral("DATA_PRODUCAO"), v("DATA_PRODUCAO"), ftDateTime);
-        lista.Add(QStringLiteral("DATA"), v("DATA_PRODUCAO"), ftDateTime);
-        lista.Add(QStringLiteral("PESO"), v("PESO"), ftFloat);
-        lista.Add(QStringLiteral("PESO_LIQUIDO"), v("PESO"), ftFloat);
-        lista.Add(QStringLiteral("DATA_VALIDADE"), v("DATA_VALIDADE"), ftDateTime);
-        lista.Add(QStringLiteral("QUANTIDADE"), v("QUANTIDADE"), ftFloat);
-        lista.Add(QStringLiteral("CODIGO_PRODUTO"), v("CODIGO_PRODUTO").toString(), ftString);
-        lista.Add(QStringLiteral("TARA_CAIXA"), v("TARA_CAIXA"), ftFloat);
-        lista.Add(QStringLiteral("TARA_EMBALAGEM"), v("TARA_EMBALAGEM"), ftFloat);
-        lista.Add(QStringLiteral("SEQUENCIAL_PRODUTO"), v("SEQUENCIAL_PRODUTO"), ftFloat);
-        lista.Add(QStringLiteral("CODIGO_EMPRESA"), v("EMPRESA"), ftFloat);
-        lista.Add(QStringLiteral("EMPRESA"), v("EMPRESA"), ftFloat);
-        lista.Add(QStringLiteral("EMPRESA_CONECTADA"), v("EMPRESA"), ftFloat);
-        lista.Add(QStringLiteral("DATA_ABATE"), v("DATA_ABATE"), ftDateTime);
-        lista.Add(QStringLiteral("ID_PALLET"), v("ID_PALLET"), ftFloat);
-        lista.Add(QStringLiteral("ID_GANCHEIRA"), v("ID_GANCHEIRA"), ftFloat);
-        lista.Add(QStringLiteral("ID_TABELA_PCP"), v("ID_TABELA_PCP"), ftFloat);
-        lista.Add(QStringLiteral("ID_ITEM_TABELA_PCP"), v("ID_ITEM_TABELA_PCP"), ftFloat);
-        q.Close();
-
-        if (resolucao.isEmpty()) {
-            db::Query r(banco);
-            r.setSQL(QStringLiteral("select resolucao_impressora_zebra from korva_pcp.parametro_balanca "
-                                    " where codigo_empresa = pkg_korva.get_empresa() and estacao = :estacao"));
-            r.ParamByName(QStringLiteral("estacao")).setString(estacao);
-            r.Open();
-            resolucao = r.IsEmpty() ? QString() : r.Fields(0).AsString().trimmed();
-            if (resolucao.isEmpty())
-                resolucao = QStringLiteral("1");
-        }
         OpcoesLayout op;
-        op.estacao = estacao;
+        op.estacao = nomeEstacao;
         op.marcaUso = false; // a proof is no print
         op.envia = [&etiquetas](const QString& e) { etiquetas << e; };
         lista.ImprimeLayout(banco, QString(), valor(args, QStringLiteral("sql")), resolucao, layout, op);

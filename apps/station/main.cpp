@@ -7,6 +7,7 @@
 // port lost and reopened) is printed on the error output as it changes.
 #include "Etiqueta.h"
 #include "Opcoes.h"
+#include "Verificar.h"
 
 #include "db/Database.h"
 #include "devices/ComDataPacket.h"
@@ -43,6 +44,19 @@ Comandos:
   etiqueta  imprime um layout de etiqueta de uma caixa em PNG em vez da impressora:
             --layout N --caixa NUMERO --png ARQUIVO.png [--estacao NOME (a resolução dela)
             | --resolucao 1|2|3] [--zpl ARQUIVO.zpl] [--sql "SELECT ..."] [--conexao ...]
+  verificar verifica a estação inteira antes do turno, uma linha por verificação (OK, ou o que
+            está errado e o que fazer); código de saída 0 só quando todas passam:
+            --estacao NOME [--empresa N] [--conexao ...]  o banco, as permissões do login, o
+                registro da estação e suas balanças, o mapa de portas
+            cada balança dá pacotes que os ajustes da estação leem como peso estável (em até
+                --segundos-balanca S, padrão 3)
+            o leitor lê um código: leia uma etiqueta qualquer quando pedido (em até
+                --segundos-leitor S, padrão 20)
+            a porta da impressora abre: a escolhida na tela de pesagem (PORTIMPRESSORA.INI ou
+                PORT.INI da --pasta da estação, padrão a atual) ou --impressora PORTA;
+                --imprimir LAYOUT [--caixa NUMERO] imprime nela uma etiqueta de teste do layout
+                na resolução da estação (sem marcar o uso do layout)
+            Não grava nada no banco.
 
 Ajustes (balanca, leitor):
   --estacao NOME    o registro da estação no banco (--empresa N, padrão 1; --item N, padrão
@@ -198,6 +212,8 @@ int main(int argc, char** argv)
         return listaPortas();
     if (comando == QStringLiteral("etiqueta"))
         return comandoEtiqueta(args.mid(1));
+    if (comando == QStringLiteral("verificar"))
+        return comandoVerificar(args.mid(1));
     if (comando != QStringLiteral("balanca") && comando != QStringLiteral("leitor")) {
         err << "korva-station: comando desconhecido: " << comando << "\n" << kAjuda;
         return 2;

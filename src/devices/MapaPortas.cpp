@@ -13,9 +13,23 @@ namespace {
 // The value of key in section [Portas] of an ini file, compared without regard to case.
 QString valorNoMapa(const QString& arquivo, const QString& chave)
 {
+    for (const auto& [nome, valor] : EntradasMapaPortas(arquivo))
+        if (nome.compare(chave, Qt::CaseInsensitive) == 0)
+            return valor;
+    return {};
+}
+
+} // namespace
+
+QList<QPair<QString, QString>> EntradasMapaPortas(const QString& arquivo, bool* lido)
+{
+    QList<QPair<QString, QString>> entradas;
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
+    const bool aberto = f.open(QIODevice::ReadOnly | QIODevice::Text);
+    if (lido)
+        *lido = aberto;
+    if (!aberto)
+        return entradas;
     bool naSecao = false;
     while (!f.atEnd()) {
         const QString linha = QString::fromUtf8(f.readLine()).trimmed();
@@ -25,18 +39,13 @@ QString valorNoMapa(const QString& arquivo, const QString& chave)
             naSecao = linha.compare(QStringLiteral("[Portas]"), Qt::CaseInsensitive) == 0;
             continue;
         }
-        if (!naSecao)
-            continue;
         const qsizetype igual = linha.indexOf(u'=');
-        if (igual <= 0)
+        if (!naSecao || igual <= 0)
             continue;
-        if (linha.left(igual).trimmed().compare(chave, Qt::CaseInsensitive) == 0)
-            return linha.mid(igual + 1).trimmed();
+        entradas.append({linha.left(igual).trimmed(), linha.mid(igual + 1).trimmed()});
     }
-    return {};
+    return entradas;
 }
-
-} // namespace
 
 QString ArquivoMapaPortas()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,9 @@ namespace devices {
 
 // The port map file in use ("" when none exists).
 QString ArquivoMapaPortas();
+// The entries of section [Portas] of a port map file, in the file's order (name, value; comments
+// and other sections skipped). `lido` tells whether the file could be read.
+QList<QPair<QString, QString>> EntradasMapaPortas(const QString& arquivo, bool* lido = nullptr);
 // The device behind a port name.
 QString CaminhoPorta(const QString& nome);
 // The names detection walks through: "COM1".."COM20".
