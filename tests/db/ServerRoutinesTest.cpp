@@ -231,11 +231,13 @@ TEST_F(ServerRoutinesAsOwner, StockAccountMovementsOfAWeighing)
 TEST_F(ServerRoutinesAsOwner, StockAccountWriterTakesWhatTheBoxKnows)
 {
     Transaction t(*database);
+    // the clock stands still, so the movement's stamp is the instant of the call (no second may pass between)
+    exec("set local korva.agora = '2026-12-15 08:00:00'");
     const QString id = one("select pkg_lote_entrada.incluir_conta_corrente(null, null, 500023, 20.12, null, null, null, "
                            "0, 0, 0, null, null, 1, null, null, 0, 0, 's', null)");
     EXPECT_EQ(one("select concat_ws('|', operacao, especie_movimento, tipo_movimento, sequencial_produto, historico, "
                   "codigo_almoxarifado, id_linha_producao, id_parametro_lote, codigo_empresa, usuario, "
-                  "data_movimento = sysdate()) from korva_ven.conta_corrente_produto where sequencial_conta_corrente = " + id),
+                  "data_movimento = '2026-12-15 08:00:00') from korva_ven.conta_corrente_produto where sequencial_conta_corrente = " + id),
               "S|ENP|1|11|00052023001|10|1|3|1|" + one("select session_user") + "|t");
 }
 
