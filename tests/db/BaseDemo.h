@@ -11,7 +11,10 @@
 #include <ostream>
 
 // Texts in test messages as text.
+#ifndef KORVA_PRINTTO_QSTRING
+#define KORVA_PRINTTO_QSTRING
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#endif
 
 // A copy of the demo plant for a test suite, reached as the operator of the demo station with the
 // session's company set, as the module works (a suite that tests what only the server's own

@@ -23,7 +23,10 @@
 #include <vector>
 
 // Failures show texts as text.
+#ifndef KORVA_PRINTTO_QSTRING
+#define KORVA_PRINTTO_QSTRING
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#endif
 
 namespace linhas {
 
