@@ -99,9 +99,6 @@ listen_addresses = ''
 unix_socket_directories = '$SOCK'
 port = $PORT
 max_connections = 120
-fsync = off
-synchronous_commit = off
-full_page_writes = off
 password_encryption = 'scram-sha-256'
 datestyle = 'iso, dmy'
 CONF
@@ -122,12 +119,21 @@ write_pgpass() {
   mv "$out.tmp" "$out"
 }
 
+# Commits are durable: fsync, synchronous_commit and full_page_writes keep PostgreSQL's defaults
+# (a test that needs speed relaxes synchronous_commit in its own sessions). A cluster made by an
+# older version of this script had them off: those lines go (start reloads a running server).
+durable_settings() {
+  as_owner sed -i -E '/^[[:space:]]*(fsync|synchronous_commit|full_page_writes)[[:space:]]*=[[:space:]]*off/d' \
+    "$DATA/postgresql.conf"
+}
+
 running() {
   as_owner "$PGBIN/pg_ctl" -D "$DATA" status >/dev/null 2>&1
 }
 
 start() {
   init_cluster
+  durable_settings
   write_access
   write_pgpass
   if running; then
