@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "db/Query.h"
+#include "session/SessionRoutines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,7 @@ namespace {
 
 static const db::Sql Q_NLS{"module.SetNlsParameters", {"SELECT korva.set_nls_parameters()"}};
 static const db::Sql Q_Empresa{"module.SetEmpresa", {"SELECT pkg_korva.set_empresa(:empresa)"}};
+static const db::Sql Q_NomeSessao{"module.SetApplicationName", {"SELECT set_config('application_name', :nome, false)"}};
 
 // A libpq connection string with the password added, quoted as libpq reads it.
 QString comSenha(const QString& conninfo, const QString& senha)
@@ -88,4 +90,10 @@ void TDataModule_Library::Database1AfterConnect(db::Database& database)
     q.setSQL(Q_Empresa);
     q.ParamByName(QStringLiteral("empresa")).setFloat(empresa);
     q.Open();
+
+    // the station's name on the server's list of sessions
+    db::Query nome(database);
+    nome.setSQL(Q_NomeSessao);
+    nome.ParamByName(QStringLiteral("nome")).setString(session::NomeEstacao());
+    nome.Open();
 }

@@ -31,7 +31,8 @@ struct TStyleRepository {
 // The module's data module: Database1 is the database every query of the module names
 // ("Data_Base"). The host binds it to its own connection (DBSync); when nobody did, the first
 // statement opens a connection of its own from the module's settings and runs
-// Database1AfterConnect.
+// Database1AfterConnect. After the connection was lost, the next use reopens it (the host's
+// handle reset in place) and runs Database1AfterConnect again.
 //
 // Its parameter list (Database1->params(), name=value lines) holds the host's session parameters
 // after DBSync; "LANGUAGE" and "DEFAULT COMPANY" are read from it.
@@ -46,9 +47,10 @@ public:
     TStyleRepository Main_StyleRepository;
 
     void DataModuleCreate();
-    // After Database1 connected by itself: takes the role of the suite's users (setting
-    // "Database/Role", KORVA_USER by default; the login must be a member of it), sets the session
-    // formats and the company of "DEFAULT COMPANY" (1 when missing or not a number).
+    // After Database1 connected by itself or reconnected: takes the role of the suite's users
+    // (setting "Database/Role", KORVA_USER by default; the login must be a member of it), sets the
+    // session formats, the company of "DEFAULT COMPANY" (1 when missing or not a number) and the
+    // station's name as application_name.
     void Database1AfterConnect(db::Database& database);
 };
 

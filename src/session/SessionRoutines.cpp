@@ -51,7 +51,11 @@ double ProximoSequencial(const QString& sequencia, Database& db)
         if (q.FieldByName(QStringLiteral("SEQUENCIAL")).IsNull())
             throw DbError(QString());
         return q.FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // a lost connection is told as what it is, never as a sequence that does not exist
+        const auto* erro = dynamic_cast<const DbError*>(&e);
+        if (erro && erro->connectionLost())
+            throw;
         throw DbError(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
     }
 }

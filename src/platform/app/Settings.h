@@ -15,7 +15,8 @@ namespace korva::app {
 //                              environment)
 //   Database/Password          password of that connection, if the installation needs one; never
 //                              logged or shown
-//   Database/Role              role taken after the module connects by itself (default KORVA_USER)
+//   Database/Role              role taken after the module connects by itself or reconnects
+//                              (default KORVA_USER)
 //   Sound/Folder               folder of "Erro.wav" and "Ok.wav" (env KORVA_SOUND_DIR)
 QVariant Setting(const QString& key, const QVariant& defaultValue = {});
 // Path of the settings file in use.

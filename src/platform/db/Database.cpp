@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "ConnectionWatch.h"
 
 #include <libpq-fe.h>
 
@@ -6,8 +7,13 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QThread>
+#include <QDateTime>
 
+#include <algorithm>
 #include <charconv>
+
+#include <poll.h>
 
 namespace db {
 
@@ -155,6 +161,7 @@ Database::Database(const QString& name) : name_(name), owner_(std::this_thread::
 
 Database::~Database()
 {
+    watch_.reset();
     close();
     QMutexLocker lock(&registryMutex);
     auto it = registry().find(name_.toUpper());
@@ -223,14 +230,94 @@ void Database::checkThread()
                       .arg(name_));
 }
 
+namespace {
+
+// SQLSTATEs of a connection that is gone or cannot be used: connection exceptions, and the
+// server ending the session (shut-down, crash, pg_terminate_backend) or refusing it for now.
+bool connectionGoneState(const QString& st)
+{
+    return st.startsWith(QLatin1String("08")) || st == u"57P01" || st == u"57P02" || st == u"57P03";
+}
+
+// libpq's text of a connection failure in a line: its messages without the indented hints and
+// the severity word.
+QString connectionText(const QString& raw)
+{
+    static const QRegularExpression severity(QStringLiteral("^(FATAL|ERROR|PANIC|WARNING):\\s+"));
+    QStringList out;
+    for (const QString& line : raw.split(u'\n')) {
+        if (line.startsWith(u'\t') || line.trimmed().isEmpty())
+            continue;
+        QString t = line.trimmed();
+        t.remove(severity);
+        if (!out.contains(t))
+            out << t;
+    }
+    return out.join(QStringLiteral("; "));
+}
+
+const QString kUndone = QStringLiteral(" A transação em andamento foi desfeita; nada dela foi gravado.");
+
+// A connection made from the database's settings, with a bounded wait for the server (10 s per
+// host) unless the settings or PGCONNECT_TIMEOUT say otherwise.
+PGconn* connectWith(const QString& conninfo)
+{
+    const QByteArray ci = conninfo.toUtf8();
+    const bool fromEnvironment = qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT");
+    const char* keys[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {fromEnvironment ? nullptr : "10", ci.constData(), nullptr};
+    return PQconnectdbParams(keys, values, 1);
+}
+
+int connectTimeoutMs(PGconn* c)
+{
+    int seconds = 10;
+    PQconninfoOption* opts = PQconninfo(c);
+    for (PQconninfoOption* o = opts; o && o->keyword; ++o) {
+        if (qstrcmp(o->keyword, "connect_timeout") == 0 && o->val && *o->val)
+            seconds = std::max(2, atoi(o->val));
+    }
+    PQconninfoFree(opts);
+    return seconds * 1000;
+}
+
+QByteArray quotedIdentifier(const QString& name)
+{
+    QByteArray n = name.toUtf8();
+    n.replace('"', "\"\"");
+    return '"' + n + '"';
+}
+
+} // namespace
+
+// A FATAL message that reaches an idle connection (the server ending the session) comes as a
+// notice: its text is kept as what the lost connection said. Everything goes on to libpq's own
+// receiver (the database's own connections only: a handed-over one keeps its owner's).
+void Database::onNotice(void* arg, const PGresult* r)
+{
+    auto* self = static_cast<Database*>(arg);
+    const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0))
+        self->fatalNotice_ = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)); // told by the layer
+    else if (self->previousReceiver_)
+        self->previousReceiver_(nullptr, r); // libpq's own receiver, which needs no argument
+}
+
 void Database::attachHandle(PGconn* conn)
 {
     checkThread();
     if (owned_)
         close();
+    setSocket(true);
     conn_ = conn;
     owned_ = false;
+    lost_ = undone_ = resetting_ = false;
     savepointDepth_ = 0;
+    setSocket(false);
+    if (conn_ && !listeners_.empty()) {
+        for (const QString& channel : channels())
+            executeScript(QStringLiteral("LISTEN ") + QString::fromUtf8(quotedIdentifier(channel)));
+    }
 }
 
 void Database::setConnectionString(const QString& conninfo) { conninfo_ = conninfo; }
@@ -239,21 +326,22 @@ void Database::open()
 {
     checkThread();
     close();
-    PGconn* c = PQconnectdb(conninfo_.toUtf8().constData());
+    PGconn* c = connectWith(conninfo_);
     if (PQstatus(c) != CONNECTION_OK) {
         const QString msg = QString::fromUtf8(PQerrorMessage(c)).trimmed();
         PQfinish(c);
-        throw DbError(msg);
+        throw DbError::lost(msg, QStringLiteral("08001"), false);
     }
     conn_ = c;
     owned_ = true;
-    if (afterConnect_) {
-        try {
-            afterConnect_(*this);
-        } catch (...) {
-            close();
-            throw;
-        }
+    lost_ = undone_ = resetting_ = false;
+    previousReceiver_ = PQsetNoticeReceiver(c, &Database::onNotice, this);
+    setSocket(false);
+    try {
+        afterReconnect();
+    } catch (...) {
+        close();
+        throw;
     }
 }
 
@@ -284,22 +372,355 @@ void Database::close()
 {
     // Closing is allowed from any thread (a database may go with the object that held it), but
     // never while its owner is using it.
+    setSocket(true);
     if (conn_ && owned_)
         PQfinish(conn_);
     conn_ = nullptr;
     owned_ = false;
+    lost_ = undone_ = resetting_ = false;
     savepointDepth_ = 0;
 }
 
-bool Database::connected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+bool Database::connected() const { return conn_ && !lost_ && PQstatus(conn_) == CONNECTION_OK; }
 
 PGconn* Database::ensureConnected()
 {
     checkThread();
     if (!conn_)
         open();
+    else if (lost_ && !undone_)
+        reconnect();
     return conn_;
 }
+
+// ---- losing and finding the connection ----
+
+void Database::setSocket(bool changing)
+{
+    if (!watch_)
+        return;
+    if (changing)
+        watch_->socketChanging();
+    else
+        watch_->socketChanged();
+}
+
+void Database::tellState(bool available)
+{
+    const auto listeners = stateListeners_;
+    for (const auto& l : listeners)
+        l.second(available);
+    if (watch_)
+        watch_->stateChanged(available);
+}
+
+void Database::markLost(const QString& text, bool inTransaction)
+{
+    fatalNotice_.clear();
+    const bool was = lost_;
+    lost_ = true;
+    resetting_ = false;
+    if (inTransaction)
+        undone_ = true;
+    lostMessage_ = QStringLiteral("Conexão com o banco de dados perdida: ") + text;
+    setSocket(true);
+    if (!was)
+        tellState(false);
+}
+
+bool Database::lostBy(const PGresult* r, bool inTransaction)
+{
+    const QString state = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+    if (PQstatus(conn_) != CONNECTION_BAD && !connectionGoneState(state))
+        return false;
+    QString text = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+    if (text.isEmpty())
+        text = connectionText(QString::fromUtf8(PQerrorMessage(conn_)));
+    lostDetail_ = connectionText(QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn_)) + u'\n'
+                                 + QString::fromUtf8(PQerrorMessage(conn_)));
+    markLost(text, inTransaction);
+    return true;
+}
+
+void Database::throwLost(const PGresult* r, const QString& statementId)
+{
+    const QString state = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+    const QString primary = lostMessage_ + (undone_ ? kUndone : QString());
+    DbError e = DbError::lost(primary + QStringLiteral("\nDETAIL:  ") + lostDetail_,
+                              state.isEmpty() ? QStringLiteral("08006") : state, undone_, statementId);
+    if (r)
+        PQclear(const_cast<PGresult*>(r));
+    throw e;
+}
+
+DbError Database::undoneError(const QString& statementId) const
+{
+    return DbError::lost(lostMessage_ + kUndone + QStringLiteral("\nDETAIL:  ") + lostDetail_, QStringLiteral("08006"),
+                         true, statementId);
+}
+
+void Database::afterReconnect()
+{
+    if (afterConnect_)
+        afterConnect_(*this);
+    for (const QString& channel : channels())
+        executeScript(QStringLiteral("LISTEN ") + QString::fromUtf8(quotedIdentifier(channel)));
+}
+
+void Database::connectedAgain()
+{
+    lost_ = false;
+    resetting_ = false;
+    if (!undone_)
+        savepointDepth_ = 0;
+    setSocket(false);
+    try {
+        afterReconnect();
+    } catch (const DbError& e) {
+        // a session that could not be set up is no session to work on: it is tried again later
+        if (!lost_) {
+            lostMessage_ = e.primary();
+            lostDetail_ = e.message();
+            lost_ = true;
+            setSocket(true);
+        }
+        throw;
+    }
+    tellState(true);
+}
+
+void Database::reconnect()
+{
+    checkThread();
+    if (!conn_) {
+        open();
+        return;
+    }
+    setSocket(true);
+    resetting_ = false;
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        lostDetail_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        lostMessage_ = QStringLiteral("Banco de dados inacessível: ") + connectionText(lostDetail_);
+        throw DbError::lost(lostMessage_ + QStringLiteral("\nDETAIL:  ") + lostDetail_, QStringLiteral("08001"), false);
+    }
+    connectedAgain();
+}
+
+bool Database::reconnectStep()
+{
+    checkThread();
+    if (!lost_)
+        return true;
+    if (!conn_) {
+        try {
+            open();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!resetting_) {
+        setSocket(true);
+        if (!PQresetStart(conn_)) {
+            lostDetail_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+            lostMessage_ = QStringLiteral("Banco de dados inacessível: ") + connectionText(lostDetail_);
+            return false;
+        }
+        resetting_ = true;
+        pollWrite_ = 1;
+        resetStarted_ = now;
+        resetTimeout_ = connectTimeoutMs(conn_);
+    } else if (now - resetStarted_ > resetTimeout_) {
+        // a host that does not answer at all: libpq bounds only a blocking attempt, which also
+        // goes on to the next host of the list
+        try {
+            reconnect();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    // go on only when the socket is ready for what libpq waits for, never blocking
+    const int fd = PQsocket(conn_);
+    if (fd >= 0) {
+        pollfd p{fd, short(pollWrite_ ? POLLOUT : POLLIN), 0};
+        if (::poll(&p, 1, 0) == 0)
+            return false;
+    }
+    switch (PQresetPoll(conn_)) {
+    case PGRES_POLLING_OK:
+        resetting_ = false;
+        try {
+            connectedAgain();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    case PGRES_POLLING_READING:
+        pollWrite_ = 0;
+        return false;
+    case PGRES_POLLING_WRITING:
+        pollWrite_ = 1;
+        return false;
+    default:
+        resetting_ = false;
+        lostDetail_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        lostMessage_ = QStringLiteral("Banco de dados inacessível: ") + connectionText(lostDetail_);
+        return false;
+    }
+}
+
+void Database::probe()
+{
+    if (!conn_ || lost_ || resetting_)
+        return;
+    const bool inTransaction = InTransaction();
+    const int fd = PQsocket(conn_);
+    bool gone = PQstatus(conn_) != CONNECTION_OK || fd < 0;
+    // The server ending a session sends its FATAL message and closes the socket: the message is
+    // read first (a notice, parsed with the notifications), the end of the stream on a later read.
+    int waitMs = 0;
+    for (int reads = 0; !gone && reads < 4; ++reads) {
+        pollfd p{fd, POLLIN, 0};
+        const int pr = ::poll(&p, 1, waitMs);
+        if (pr <= 0)
+            break;
+        gone = !PQconsumeInput(conn_) || PQstatus(conn_) != CONNECTION_OK;
+        if (!gone) {
+            const size_t before = pending_.size();
+            collectNotifications();
+            gone = !fatalNotice_.isEmpty();
+            // something that is no notification came to an idle connection: the server's last
+            // words (on a handed-over connection the owner's receiver takes them), and the end of
+            // the stream follows at once
+            waitMs = pending_.size() == before ? 100 : 0;
+        }
+    }
+    if (gone) {
+        const QString said = connectionText(QString::fromUtf8(PQerrorMessage(conn_)));
+        lostDetail_ = fatalNotice_.isEmpty() ? said : fatalNotice_ + QStringLiteral("; ") + said;
+        const QString text = fatalNotice_.isEmpty() ? said : fatalNotice_; // (markLost clears the notice)
+        markLost(text, inTransaction);
+    } else {
+        collectNotifications(); // also what came with the last statement's answer
+    }
+}
+
+PGconn* Database::connectionForStatement(const QString& statementId)
+{
+    checkThread();
+    if (undone_)
+        throw undoneError(statementId);
+    try {
+        if (!conn_) {
+            open();
+            return conn_;
+        }
+        // what the server sent while the station was idle: a session it ended is found before a
+        // statement goes out on it
+        probe();
+        if (undone_)
+            throw undoneError(statementId);
+        if (lost_)
+            reconnect();
+    } catch (const DbError& e) {
+        throw e.naming(statementId);
+    }
+    return conn_;
+}
+
+int Database::addStateListener(std::function<void(bool)> fn)
+{
+    stateListeners_.emplace_back(++nextId_, std::move(fn));
+    return nextId_;
+}
+
+void Database::removeStateListener(int id)
+{
+    std::erase_if(stateListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+ConnectionWatch& Database::watch()
+{
+    checkThread();
+    if (!watch_)
+        watch_ = std::make_unique<ConnectionWatch>(*this);
+    return *watch_;
+}
+
+// ---- notifications ----
+
+QStringList Database::channels() const
+{
+    QStringList out;
+    for (const Listener& l : listeners_) {
+        if (!out.contains(l.channel))
+            out << l.channel;
+    }
+    return out;
+}
+
+int Database::listen(const QString& channel, std::function<void(const Notification&)> fn)
+{
+    checkThread();
+    const bool first = !channels().contains(channel);
+    listeners_.push_back(Listener{++nextId_, channel, std::move(fn)});
+    const int id = nextId_;
+    // listening from now on: a database not connected yet connects (and listens to its channels)
+    if (!conn_)
+        open();
+    else if (first && !lost_)
+        executeScript(QStringLiteral("LISTEN ") + QString::fromUtf8(quotedIdentifier(channel)));
+    return id;
+}
+
+void Database::unlisten(int id)
+{
+    checkThread();
+    QString channel;
+    for (const Listener& l : listeners_) {
+        if (l.id == id)
+            channel = l.channel;
+    }
+    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+    if (!channel.isEmpty() && !channels().contains(channel) && conn_ && !lost_ && !undone_)
+        executeScript(QStringLiteral("UNLISTEN ") + QString::fromUtf8(quotedIdentifier(channel)));
+}
+
+void Database::collectNotifications()
+{
+    if (!conn_)
+        return;
+    while (PGnotify* n = PQnotifies(conn_)) {
+        pending_.push_back(Notification{QString::fromUtf8(n->relname), QString::fromUtf8(n->extra), n->be_pid});
+        PQfreemem(n);
+    }
+    if (!pending_.empty() && watch_)
+        watch_->notificationsPending();
+}
+
+int Database::deliverNotifications()
+{
+    checkThread();
+    probe();
+    std::vector<Notification> arrived;
+    arrived.swap(pending_);
+    int handed = 0;
+    for (const Notification& n : arrived) {
+        const auto listeners = listeners_; // a listener may stop listening
+        for (const Listener& l : listeners) {
+            if (l.channel == n.channel) {
+                l.fn(n);
+                ++handed;
+            }
+        }
+    }
+    return handed;
+}
+
+// ---- transactions ----
 
 QString Database::paramValue(const QString& name) const
 {
@@ -313,7 +734,9 @@ QString Database::paramValue(const QString& name) const
 
 bool Database::InTransaction() const
 {
-    if (!conn_)
+    if (undone_)
+        return true;
+    if (!conn_ || lost_)
         return false;
     const auto s = PQtransactionStatus(conn_);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
@@ -321,17 +744,21 @@ bool Database::InTransaction() const
 
 bool Database::InFailedTransaction() const
 {
-    return conn_ && PQtransactionStatus(conn_) == PQTRANS_INERROR;
+    return undone_ || (conn_ && !lost_ && PQtransactionStatus(conn_) == PQTRANS_INERROR);
 }
 
 void Database::checkCommand(const char* sql)
 {
-    PGconn* c = ensureConnected();
+    const QString id = QString::fromLatin1(sql);
+    PGconn* c = connectionForStatement(id);
+    const bool inTransaction = InTransaction();
     ++statements_;
     PGresult* r = PQexec(c, sql);
     const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!ok) {
-        DbError e = errorFromResult(r, c).naming(QString::fromLatin1(sql));
+        if (lostBy(r, inTransaction))
+            throwLost(r, id);
+        DbError e = errorFromResult(r, c).naming(id);
         if (r)
             PQclear(r);
         throw e;
@@ -351,24 +778,107 @@ void Database::StartTransaction()
 void Database::Commit()
 {
     checkThread();
+    if (undone_) {
+        // the connection took the transaction with it: its end is reported, never its success
+        undone_ = false;
+        savepointDepth_ = 0;
+        throw undoneError(QStringLiteral("COMMIT"));
+    }
     if (!InTransaction())
         throw DbError(QStringLiteral("Não há transação ativa no banco de dados %1").arg(name_));
     const bool failed = InFailedTransaction();
     savepointDepth_ = 0;
-    checkCommand("COMMIT");
-    // The server answers a COMMIT of a failed transaction by rolling it back.
-    if (failed)
+    if (failed) {
+        checkCommand("COMMIT");
+        // The server answers a COMMIT of a failed transaction by rolling it back.
         throw DbError(QStringLiteral("A transação foi desfeita: um comando dela falhou"), {}, {}, {},
                       QStringLiteral("COMMIT"));
+    }
+    commitKnowingTheOutcome();
+}
+
+// COMMIT, asking in the same round trip for the transaction's id: when the answer is lost with
+// the connection, the server is asked after reconnecting whether it committed.
+void Database::commitKnowingTheOutcome()
+{
+    const QString id = QStringLiteral("COMMIT");
+    PGconn* c = nullptr;
+    try {
+        c = connectionForStatement(id);
+    } catch (...) {
+        undone_ = false;
+        throw;
+    }
+    ++statements_;
+    QString xid;
+    PGresult* failure = nullptr;
+    if (PQsendQuery(c, "SELECT pg_current_xact_id_if_assigned()::text; COMMIT")) {
+        while (PGresult* r = PQgetResult(c)) {
+            const auto status = PQresultStatus(r);
+            if (status == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0))
+                xid = QString::fromLatin1(PQgetvalue(r, 0, 0));
+            if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failure) {
+                failure = r;
+                continue;
+            }
+            PQclear(r);
+        }
+    } else {
+        failure = PQmakeEmptyPGresult(c, PGRES_FATAL_ERROR);
+    }
+    if (!failure)
+        return;
+    if (!lostBy(failure, false)) {
+        DbError e = errorFromResult(failure, c).naming(id);
+        PQclear(failure);
+        throw e;
+    }
+    PQclear(failure);
+    const QString lostText = lostMessage_;
+    const DbError undone = DbError::lost(lostText + kUndone + QStringLiteral("\nDETAIL:  ") + lostDetail_,
+                                         QStringLiteral("08006"), true, id);
+    if (xid.isEmpty())
+        throw undone; // it had written nothing
+    const DbError inDoubt = DbError::lost(lostText + QStringLiteral(" Não se sabe se a transação foi gravada: confira antes de repetir.")
+                                              + QStringLiteral("\nDETAIL:  ") + lostDetail_,
+                                          QStringLiteral("08007"), false, id);
+    try {
+        reconnect();
+        // the old session may still be finishing its commit: asked for a few seconds at most
+        for (int i = 0; i < 100; ++i) {
+            auto r = execute(QStringLiteral("SELECT pg_xact_status($1::xid8)"),
+                             {BoundValue{ParamType::String, xid}}, QStringLiteral("pg_xact_status"));
+            const QString status = r->rows() ? QString::fromUtf8(r->raw(0, 0)) : QString();
+            if (status == u"committed")
+                return;
+            if (status != u"in progress")
+                throw undone;
+            QThread::msleep(50);
+        }
+    } catch (const DbError& e) {
+        if (e.transactionUndone())
+            throw;
+    }
+    throw inDoubt;
 }
 
 void Database::Rollback()
 {
     checkThread();
     savepointDepth_ = 0;
+    if (undone_) {
+        // the server rolled it back when the connection went
+        undone_ = false;
+        return;
+    }
     if (!InTransaction())
         return;
-    checkCommand("ROLLBACK");
+    try {
+        checkCommand("ROLLBACK");
+    } catch (const DbError& e) {
+        if (!e.connectionLost())
+            throw;
+    }
 }
 
 namespace {
@@ -401,18 +911,17 @@ void Database::releaseSavepoint(int number) { checkCommand("RELEASE SAVEPOINT " 
 void Database::rollbackToSavepoint(int number)
 {
     const QByteArray name = endSavepoint(number);
+    if (undone_)
+        return; // the whole transaction is undone already
     checkCommand("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name);
 }
 
 std::shared_ptr<Result> Database::execute(const QString& pgSql, const std::vector<BoundValue>& values,
                                           const QString& statementId)
 {
-    PGconn* c = nullptr;
-    try {
-        c = ensureConnected();
-    } catch (const DbError& e) {
-        throw e.naming(statementId.isEmpty() ? statementIdOf(pgSql) : statementId);
-    }
+    const QString id = statementId.isEmpty() ? statementIdOf(pgSql) : statementId;
+    PGconn* c = connectionForStatement(id);
+    const bool inTransaction = InTransaction();
     const QByteArray sql = pgSql.toUtf8();
     const int n = int(values.size());
     std::vector<QByteArray> texts(n);
@@ -435,32 +944,35 @@ std::shared_ptr<Result> Database::execute(const QString& pgSql, const std::vecto
                                formats.data(), 0);
     const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        DbError e = errorFromResult(r, c).naming(statementId.isEmpty() ? statementIdOf(pgSql) : statementId);
+        if (lostBy(r, inTransaction))
+            throwLost(r, id);
+        DbError e = errorFromResult(r, c).naming(id);
         if (r)
             PQclear(r);
         throw e;
     }
+    collectNotifications();
     return std::make_shared<Result>(r);
 }
 
 void Database::executeScript(const QString& sql, const QString& statementId)
 {
-    PGconn* c = nullptr;
-    try {
-        c = ensureConnected();
-    } catch (const DbError& e) {
-        throw e.naming(statementId.isEmpty() ? statementIdOf(sql) : statementId);
-    }
+    const QString id = statementId.isEmpty() ? statementIdOf(sql) : statementId;
+    PGconn* c = connectionForStatement(id);
+    const bool inTransaction = InTransaction();
     ++statements_;
     PGresult* r = PQexec(c, sql.toUtf8().constData());
     const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) {
-        DbError e = errorFromResult(r, c).naming(statementId.isEmpty() ? statementIdOf(sql) : statementId);
+        if (lostBy(r, inTransaction))
+            throwLost(r, id);
+        DbError e = errorFromResult(r, c).naming(id);
         if (r)
             PQclear(r);
         throw e;
     }
     PQclear(r);
+    collectNotifications();
 }
 
 QString statementIdOf(const QString& sql)

@@ -19,6 +19,8 @@ typedef struct pg_result PGresult;
 
 namespace db {
 
+class ConnectionWatch;
+
 // The declared type of a parameter value. Text goes to the server untyped, so the server types it
 // from where it stands (a key column, a numeric column, a date): the implicit conversion the
 // suite's statements were written for. Numbers travel as exact decimals, never binary floats.
@@ -61,6 +63,16 @@ private:
 // thread's databases, so a worker can never be handed another thread's connection by a default
 // name. A worker thread creates and opens its own database with the same settings (openLike).
 // An owner may give its database up (releaseThread); the next thread that uses it takes it.
+//
+// When a statement finds the connection gone (the server stopped, crashed or ended the session,
+// the network broke), the database is lost: the statement fails with the connection's own text,
+// and a transaction that was open is undone by the server, so it is reported undone and every
+// further statement of it is refused until its owner ends it (nothing runs outside it behind the
+// owner's back, nothing is retried). The next use reopens the connection with the same settings
+// (PQreset on a handed-over connection, so the handle its owner holds stays valid; a list of hosts
+// with target_session_attrs=read-write finds the server that takes writes) and runs the
+// after-connect again, then listens again to its channels. A COMMIT whose answer was lost is
+// looked up after reconnecting: a transaction the server did commit is reported committed.
 class Database {
 public:
     explicit Database(const QString& name);
@@ -97,8 +109,40 @@ public:
     // Connects by itself when nothing is bound; throws when that is impossible.
     PGconn* ensureConnected();
 
-    // Runs after the database opened a connection by itself (never after attachHandle).
+    // Runs after the database opened a connection by itself, and after every reconnection (also
+    // of a handed-over connection): the session's role, formats, company and name.
     void setAfterConnect(std::function<void(Database&)> fn) { afterConnect_ = std::move(fn); }
+
+    // The connection went away and has not been reopened yet.
+    bool lost() const { return lost_; }
+    // The lost connection's text for the operator (what the last failure said).
+    const QString& lostMessage() const { return lostMessage_; }
+    // Reopens a lost connection now (blocking, bounded by the connection's connect_timeout);
+    // throws with the connection's text when the server cannot be reached.
+    void reconnect();
+    // One step of a reconnection that never blocks (the watch's timer drives it): starts one,
+    // or goes on with the one under way; true once the database is connected again.
+    bool reconnectStep();
+    bool reconnecting() const { return resetting_; }
+    // Called with true when a lost database is connected again, with false when it is lost.
+    int addStateListener(std::function<void(bool available)> fn);
+    void removeStateListener(int id);
+    // The watch of this database on its thread's event loop (made on first use).
+    ConnectionWatch& watch();
+
+    // Notifications: listen to a channel (LISTEN now, and again after every reconnection); what
+    // arrives is handed to fn by deliverNotifications (the watch calls it when something arrives).
+    struct Notification {
+        QString channel;
+        QString payload;
+        int pid = 0;
+    };
+    int listen(const QString& channel, std::function<void(const Notification&)> fn);
+    void unlisten(int id);
+    QStringList channels() const;
+    // Reads what the server sent meanwhile and hands every notification to its listeners;
+    // notices a connection the server ended. Returns how many were handed over.
+    int deliverNotifications();
 
     // Free name=value list kept with the database (the host's session parameters).
     QStringList& params() { return params_; }
@@ -134,6 +178,24 @@ private:
     QByteArray endSavepoint(int number);
     // Refuses a use from a thread that does not own the database (taking it when released).
     void checkThread();
+    // The connection for the next statement: reconnects a lost one outside a transaction, refuses
+    // inside a transaction the connection took with it.
+    PGconn* connectionForStatement(const QString& statementId);
+    // After a failed statement: whether the connection is gone; marks the database lost.
+    bool lostBy(const PGresult* r, bool inTransaction);
+    void markLost(const QString& text, bool inTransaction);
+    [[noreturn]] void throwLost(const PGresult* r, const QString& statementId);
+    DbError undoneError(const QString& statementId) const;
+    // Sets the session up again after the connection was opened or reset.
+    void afterReconnect();
+    void connectedAgain();
+    // Reads what the server sent to an idle connection: notifications, or the end of the session.
+    void probe();
+    void setSocket(bool changing);
+    void collectNotifications();
+    void tellState(bool available);
+    void commitKnowingTheOutcome();
+    static void onNotice(void* arg, const PGresult* r);
 
     QString name_;
     std::atomic<std::thread::id> owner_;
@@ -144,6 +206,27 @@ private:
     std::function<void(Database&)> afterConnect_;
     QStringList params_;
     quint64 statements_ = 0;
+
+    bool lost_ = false;
+    bool undone_ = false;   // the open transaction went with the connection; its owner ends it
+    bool resetting_ = false;
+    int pollWrite_ = 1;     // what the reconnection in progress waits for (1 write, 0 read)
+    qint64 resetStarted_ = 0;
+    int resetTimeout_ = 10000;
+    QString lostMessage_;
+    QString lostDetail_;
+    QString fatalNotice_;   // the FATAL text an idle own connection received
+    void (*previousReceiver_)(void*, const PGresult*) = nullptr;
+    int nextId_ = 0;
+    std::vector<std::pair<int, std::function<void(bool)>>> stateListeners_;
+    struct Listener {
+        int id;
+        QString channel;
+        std::function<void(const Notification&)> fn;
+    };
+    std::vector<Listener> listeners_;
+    std::vector<Notification> pending_;
+    std::unique_ptr<ConnectionWatch> watch_;
 };
 
 // What names a statement in an error: its program tag comment ("/*PRG #5107*/") when it has one,
