@@ -12,6 +12,9 @@
 //    share its numbering lock; or spread over up to 4 orders): first each at its own phase of the second, then all at the same
 //    instant of every second (the worst case): time of a confirmation (p50, p95, p99, max) and
 //    errors. A confirmation's time includes waiting for the other stations.
+// Each measure runs twice, side by side: with durable commits (the cluster's settings: a commit
+// returns once its WAL is flushed) and with commits relaxed in the benchmark's own sessions
+// (synchronous_commit = off: a commit returns before its WAL is flushed).
 #include "recording/GravacaoPesagem.h"
 
 #include "session/SessionRoutines.h"
@@ -130,7 +133,7 @@ void relata(const char* titulo, const Medida& m)
         std::snprintf(instrucoes, sizeof instrucoes, "statements %llu..%llu  ", (unsigned long long)*menor,
                       (unsigned long long)*maior);
     }
-    std::printf("%-40s n=%zu  %sp50 %.2f ms  p95 %.2f ms  p99 %.2f ms  max %.2f ms  errors %d\n",
+    std::printf("%-58s n=%zu  %sp50 %.2f ms  p95 %.2f ms  p99 %.2f ms  max %.2f ms  errors %d\n",
                 titulo, m.tempos.size(), instrucoes, percentil(m.tempos, 50),
                 percentil(m.tempos, 95), percentil(m.tempos, 99),
                 m.tempos.empty() ? 0 : *std::max_element(m.tempos.begin(), m.tempos.end()), m.erros);
@@ -197,27 +200,39 @@ int main(int argc, char** argv)
 
     try {
         testsupport::ScratchDatabase base(QStringLiteral("korva_demo"));
-        criaCaixas(base, 2 * (vezes + 10) + 2 * estacoes * (segundos + 2));
+        criaCaixas(base, 2 * (2 * (vezes + 10) + 2 * estacoes * (segundos + 2)));
         base.adminExec(QStringLiteral("ANALYZE"));
         const QString conninfo = base.conninfo(QStringLiteral("OPERADOR"));
         std::atomic<int> caixa{kPrimeiraCaixa};
+        struct Commits {
+            const char* nome;
+            QString conninfo;
+        };
+        const Commits commits[] = {
+            {"durable", conninfo + QStringLiteral(" options='-c synchronous_commit=on'")},
+            {"relaxed", conninfo + QStringLiteral(" options='-c synchronous_commit=off'")},
+        };
+        char titulo[128];
 
-        {
-            Estacao s(QStringLiteral("Data_Base"), conninfo);
-            relata("1 station, 1 piece:", umaEstacao(s, 1, vezes, caixa));
-            relata("1 station, 5 pieces:", umaEstacao(s, 5, vezes, caixa));
+        for (const int pecas : {1, 5}) {
+            for (const Commits& c : commits) {
+                Estacao s(QStringLiteral("Data_Base"), c.conninfo);
+                std::snprintf(titulo, sizeof titulo, "1 station, %d piece%s, %s:", pecas, pecas > 1 ? "s" : "", c.nome);
+                relata(titulo, umaEstacao(s, pecas, vezes, caixa));
+            }
         }
 
-        std::vector<std::unique_ptr<Estacao>> todas;
-        for (int i = 0; i < estacoes; ++i)
-            todas.push_back(std::make_unique<Estacao>(QStringLiteral("Estacao_%1").arg(i + 1), conninfo,
-                                                      kOrdens[i % ordens]));
         for (const bool alinhadas : {false, true}) {
-            const Medida m = variasEstacoes(todas, segundos, alinhadas, caixa);
-            char titulo[96];
-            std::snprintf(titulo, sizeof titulo, "%d stations x 1/s, %d s, %d order(s), %s:", estacoes, segundos,
-                          ordens, alinhadas ? "same instant" : "own phase");
-            relata(titulo, m);
+            for (const Commits& c : commits) {
+                std::vector<std::unique_ptr<Estacao>> todas;
+                for (int i = 0; i < estacoes; ++i)
+                    todas.push_back(std::make_unique<Estacao>(QStringLiteral("Estacao_%1").arg(i + 1), c.conninfo,
+                                                              kOrdens[i % ordens]));
+                const Medida m = variasEstacoes(todas, segundos, alinhadas, caixa);
+                std::snprintf(titulo, sizeof titulo, "%d stations x 1/s, %d s, %d order(s), %s, %s:", estacoes, segundos,
+                              ordens, alinhadas ? "same instant" : "own phase", c.nome);
+                relata(titulo, m);
+            }
         }
 
         db::Database verifica(QStringLiteral("Verifica"));
@@ -227,7 +242,6 @@ int main(int argc, char** argv)
                                 "from korva_pec.pesagem_desossa"));
         q.Open();
         std::printf("repeated weighing numbers: %lld\n", q.Fields(0).AsInteger());
-        todas.clear();
         verifica.close();
     } catch (const std::exception& x) {
         std::fprintf(stderr, "bench_confirmacao: %s\n", x.what());
