@@ -58,15 +58,7 @@ double percentil(std::vector<double> v, double p)
 // Boxes of raw material for the weighings: one per confirmation.
 void criaCaixas(testsupport::ScratchDatabase& base, int quantas)
 {
-    base.adminExec(QStringLiteral(
-        "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade, "
-        "  data_producao, tipo_movimento, especie_movimento, codigo_almoxarifado, id_parametro_lote, "
-        "  id_linha_producao, producao, desossa) "
-        "SELECT %1 + g, lpad((%1 + g)::text, 8, '0') || '001', 10, 25, 1, date_trunc('day', sysdate()), 1, 'ENP', "
-        "       10, 3, 1, 1, 1 "
-        "  FROM generate_series(0, %2 - 1) g")
-                       .arg(kPrimeiraCaixa)
-                       .arg(quantas));
+    base.adminExec(testsupport::CriaCaixas(kPrimeiraCaixa, quantas));
 }
 
 // One station confirming manual weighings of order 2001 (product 2001, family 4, lot 201).

@@ -10,6 +10,7 @@
 // and totals. Figures: statements per confirmation and the time of a confirmation (p50, p95), for
 // one piece and for five pieces; and, for comparison, the screen's refresh of its grid and totals
 // alone (LimpaDados and AtualizaGrids), which grows with the weighings of the order.
+#include "support/PesagemDemo.h"
 #include "support/ScratchDatabase.h"
 
 #include "app/Exceptions.h"
@@ -87,15 +88,7 @@ int main(int argc, char** argv)
             "update korva_pcp.parametro_balanca set terminal_sem_porta_serial = 1, tipo_leitor = 'L', porta_leitor = null; "
             "update korva_rh.funcionario set pesagem_desossa_manual = 1 where username = 'OPERADOR'; "
             "update korva_pcp.ordem_producao set quantidade = 1000000 where id_ordem_producao = 2001"));
-        base.adminExec(QStringLiteral(
-            "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade, "
-            "  data_producao, tipo_movimento, especie_movimento, codigo_almoxarifado, id_parametro_lote, "
-            "  id_linha_producao, producao, desossa) "
-            "SELECT %1 + g, lpad((%1 + g)::text, 8, '0') || '001', 10, 25, 1, date_trunc('day', sysdate()), 1, 'ENP', "
-            "       10, 3, 1, 1, 1 "
-            "  FROM generate_series(0, %2 - 1) g")
-                           .arg(kPrimeiraCaixa)
-                           .arg(2 * (vezes + 10)));
+        base.adminExec(testsupport::CriaCaixas(kPrimeiraCaixa, 2 * (vezes + 10)));
         base.adminExec(QStringLiteral("ANALYZE"));
 
         korva::app::Sound::SetSink([](const QString&) {});

@@ -2,7 +2,8 @@
 
 // A station recording manual weighings of the demo plant's order 2001 through the recording core,
 // on a database of its own that sets its session up after every (re)connection as the module
-// does: the company, and the station's name as application_name. Boxes for it: CriaCaixas.
+// does: the company, and the station's name as application_name. Boxes for it: CriaCaixas
+// (support/PesagemDemo.h).
 #include "recording/GravacaoPesagem.h"
 #include "session/SessionRoutines.h"
 #include "support/PesagemDemo.h"
@@ -50,20 +51,5 @@ struct EstacaoGravacao {
     recording::EntradaGravacao e;
     recording::QuarteioAutomatico quarteio;
 };
-
-// Boxes of product 10 in the raw-material store, ids primeira .. primeira + quantas - 1 (box
-// number: the id in eight digits and "001"), as a statement of the plant's administrator.
-inline QString CriaCaixas(int primeira, int quantas)
-{
-    return QStringLiteral(
-               "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade, "
-               "  data_producao, tipo_movimento, especie_movimento, codigo_almoxarifado, id_parametro_lote, "
-               "  id_linha_producao, producao, desossa) "
-               "SELECT %1 + g, lpad((%1 + g)::text, 8, '0') || '001', 10, 25, 1, date_trunc('day', sysdate()), 1, 'ENP', "
-               "       10, 3, 1, 1, 1 "
-               "  FROM generate_series(0, %2 - 1) g")
-        .arg(primeira)
-        .arg(quantas);
-}
 
 } // namespace testsupport

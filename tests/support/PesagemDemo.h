@@ -55,4 +55,19 @@ inline recording::CaixaLida CaixaDemo(int id, const QString& numero, double peso
     return c;
 }
 
+// Boxes of product 10 in the raw-material store, ids primeira .. primeira + quantas - 1 (box
+// number: the id in eight digits and "001"), as a statement of the plant's administrator.
+inline QString CriaCaixas(int primeira, int quantas)
+{
+    return QStringLiteral(
+               "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade, "
+               "  data_producao, tipo_movimento, especie_movimento, codigo_almoxarifado, id_parametro_lote, "
+               "  id_linha_producao, producao, desossa) "
+               "SELECT %1 + g, lpad((%1 + g)::text, 8, '0') || '001', 10, 25, 1, date_trunc('day', sysdate()), 1, 'ENP', "
+               "       10, 3, 1, 1, 1 "
+               "  FROM generate_series(0, %2 - 1) g")
+        .arg(primeira)
+        .arg(quantas);
+}
+
 } // namespace testsupport
