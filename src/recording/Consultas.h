@@ -14,6 +14,12 @@ extern const db::Sql Q_VerificaDestino;
 // plant does not work with yields); id_parametro_lote 0 is any lot.
 extern const db::Sql Q_Lote;
 
+// The carcass: by its carcass weighing, or by the quartering that made the box (id_lote_entrada);
+// with its origin (the box's, else the side's final origin, else the slaughter lot's, else the
+// reception's), its age range and its slaughter date. Parameters: id_carcaca_pesagem,
+// id_lote_entrada, banda (text; empty reads as side A).
+extern const db::Sql Q_RegistroAbate;
+
 // The highest weighing number of an order (empty when it has none). Parameter: ID_ORDEM_PRODUCAO.
 extern const db::Sql Q_NumeroPesagem;
 

@@ -7,19 +7,6 @@
 
 namespace recording {
 
-namespace {
-
-// The carcass's slaughter record through the box, when the label did not give it.
-const db::Sql Q_RegistroPelaCaixa{"recording.RegistroAbatePelaCaixa", {
-    "SELECT q.id_registro_abate                     ",
-    "      ,r.id_carcaca_pesagem                    ",
-    "  FROM korva_pcp.lote_entrada l,               ",
-    "       korva_pcp.quarteio q,                   ",
-    "       korva_pec.registro_abate r              ",
-    " WHERE q.id_lote_entrada = l.id_lote_entrada   ",
-    "   and q.id_registro_abate = r.id_registro_abate",
-    "   AND l.numero_caixa = :numero_caixa          "}};
-
 // The carcass: by its carcass weighing, or by the quartering that made the box; with its origin
 // (the box's, else the side's final origin, else the slaughter lot's, else the reception's).
 const db::Sql Q_RegistroAbate{"recording.Q_RegistroAbate", {
@@ -59,6 +46,19 @@ const db::Sql Q_RegistroAbate{"recording.Q_RegistroAbate", {
     "         WHERE q.id_lote_entrada = :id_lote_entrada) V",
     "  LEFT JOIN korva_pec.idade I ON V.id_idade = I.id_idade",
     "  LEFT JOIN korva_pec.dia D ON V.id_dia = D.id_dia"}};
+
+namespace {
+
+// The carcass's slaughter record through the box, when the label did not give it.
+const db::Sql Q_RegistroPelaCaixa{"recording.RegistroAbatePelaCaixa", {
+    "SELECT q.id_registro_abate                     ",
+    "      ,r.id_carcaca_pesagem                    ",
+    "  FROM korva_pcp.lote_entrada l,               ",
+    "       korva_pcp.quarteio q,                   ",
+    "       korva_pec.registro_abate r              ",
+    " WHERE q.id_lote_entrada = l.id_lote_entrada   ",
+    "   and q.id_registro_abate = r.id_registro_abate",
+    "   AND l.numero_caixa = :numero_caixa          "}};
 
 const db::Sql Q_LoteDesclassificado{"recording.LoteDesclassificado", {
     "SELECT korva_pec.desclassifica_destino_abate(:ID_LOTE_ABATE,:ID_ORDEM_PRODUCAO) DESCLASSIFICA_LOTE FROM DUAL"}};
