@@ -15,13 +15,7 @@ const QString kMsgNaoLocalizadaEstoque = QStringLiteral("Etiqueta não localizad
 const QString kMsgPesoZero = QStringLiteral("Atenção, peso do produto não pode ser menor ou igual a zero! Verifique!");
 const QString kMsgNaoLocalizadaSistema = QStringLiteral("A Etiqueta lida não foi localizada no sistema!");
 
-namespace {
-
-const QString kQuebra = QStringLiteral("\r\n");
-const QString kAspas = QStringLiteral("\"");
-
-// ---- Statements ---------------------------------------------------------------------------------
-
+// The box read and the barcode layout items, shared with the weighing screen.
 const db::Sql Q_LoteEntrada{"reading.Q_LoteEntrada", {
     "SELECT l.id_lote_entrada, l.numero_caixa, l.data_producao, l.sequencial_produto, l.peso, l.tipo_movimento,",
     "       l.especie_movimento, l.id_item_pedido_lote, l.data_validade,",
@@ -61,6 +55,13 @@ const db::Sql Q_ParametoCodigoBarras{"reading.Q_ParametoCodigoBarras", {
     "   AND p.campo_chave = :campo_chave",
     "   AND i.coluna_relacionada = CASE WHEN COALESCE(:coluna_relacionada::text, '') = '' THEN i.coluna_relacionada",
     "                                   ELSE :coluna_relacionada END"}};
+
+namespace {
+
+const QString kQuebra = QStringLiteral("\r\n");
+const QString kAspas = QStringLiteral("\"");
+
+// ---- Statements ---------------------------------------------------------------------------------
 
 const db::Sql Q_ImprimeEmpresa{"reading.ImprimeEmpresa", {
     "select /*PRG #7843*/ imprime_empresa from korva_pcp.parametro_numero_etiqueta ",

@@ -12,6 +12,7 @@
 
 namespace db {
 class Database;
+class Sql;
 }
 
 // Own stock labels: the stock row a label names, the checks every stock label passes (tracing,
@@ -19,6 +20,13 @@ class Database;
 // label (ValidaEtiquetaCaixa), which fills the weighing from the box and says whether the weighing
 // opens or is confirmed. Nothing here writes but the automatic dismantling of a pallet.
 namespace reading {
+
+// Q_LoteEntrada: the box read, one stock row of the company by its number (codigo_empresa,
+// numero_caixa), not cancelled, not shipped, not tied to a shipment, newest first.
+extern const db::Sql Q_LoteEntrada;
+// Q_ParametoCodigoBarras: the items of the barcode layout of a code length (campo_chave), of one
+// column or, with an empty one, of all (coluna_relacionada).
+extern const db::Sql Q_ParametoCodigoBarras;
 
 // A stock row as the screen's Q_LoteEntrada reads it (the columns the reading looks at).
 struct CaixaEstoque {

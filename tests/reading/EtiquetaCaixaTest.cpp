@@ -5,7 +5,7 @@
 #include "reading/EtiquetaCaixa.h"
 #include "reading/LocalizaOrdem.h"
 
-#include "BaseDemo.h"
+#include "BaseLeitura.h"
 
 #include "db/Values.h"
 
@@ -19,22 +19,8 @@ const QString kBlocoSuiteCaixas = QStringLiteral("select md5(string_agg(concat_w
 
 } // namespace
 
-class EtiquetaCaixa : public BaseDemo {
+class EtiquetaCaixa : public BaseLeitura {
 protected:
-    void SetUp() override
-    {
-        BaseDemo::SetUp();
-        database->StartTransaction();
-        hoje = QDate::fromString(one("select to_char(sysdate(), 'YYYY-MM-DD')"), Qt::ISODate);
-    }
-    void TearDown() override
-    {
-        database->Rollback();
-        BaseDemo::TearDown();
-    }
-
-    // Line 2's order 2001 (planning table 201, raw material 2001 "Retalho Bovino 80/20") in reader
-    // mode, stock control version 1.
     ContextoLeitura ctx() const
     {
         ContextoLeitura c;
@@ -64,7 +50,6 @@ protected:
         return c;
     }
 
-    QDate hoje;
 };
 
 TEST_F(EtiquetaCaixa, CaixaPropriaPreencheEConfirma)

@@ -3,26 +3,14 @@
 // slaughter lots 1520 (1) and 1521 (2), the Tendal table 301. Fixtures are rolled back per case.
 #include "reading/LocalizaOrdem.h"
 
-#include "BaseDemo.h"
+#include "BaseLeitura.h"
 
 #include "db/Query.h"
 
 using namespace reading;
 
-class LocalizaOrdem : public BaseDemo {
+class LocalizaOrdem : public BaseLeitura {
 protected:
-    void SetUp() override
-    {
-        BaseDemo::SetUp();
-        database->StartTransaction();
-        hoje = QDate::fromString(one("select to_char(sysdate(), 'YYYY-MM-DD')"), Qt::ISODate);
-    }
-    void TearDown() override
-    {
-        database->Rollback();
-        BaseDemo::TearDown();
-    }
-
     ContextoLeitura ctx() const
     {
         ContextoLeitura c;
@@ -43,7 +31,6 @@ protected:
     }
     static QString texto(const std::optional<RecusaLeitura>& r) { return r ? r->mensagem : QString(); }
 
-    QDate hoje;
 };
 
 TEST_F(LocalizaOrdem, PorLoteDeAbate)
