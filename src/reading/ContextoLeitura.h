@@ -44,6 +44,8 @@ struct ContextoLeitura {
     QString operacao;
     QVariant data_abate;
     int lote_abate_etiqueta = 0;
+    QString situacao;                      // SITUACAO: "A" when its raw-material lot is closed
+    int utiliza_rendimento = 0;            // the installation's yield control
 
     // ---- the selected order line (the screen's order combo) ----
     double id_ordem_producao = 0;
@@ -51,6 +53,7 @@ struct ContextoLeitura {
     QString codigo_produto_ordem;
     double id_recepcao_produto_ordem = 0;
     double id_recepcao_item_rastreado = 0;
+    int ignoraLeituraEtiqueta = 0;         // IGNORA_LEITURA_ETIQUETA: label reading switched off
 
     // ---- the company's returns store (opened with the screen) ----
     double almoxarifadoDevolucao = 0;

@@ -1,0 +1,326 @@
+#include "LeituraEtiqueta.h"
+
+#include "CodigoEtiqueta.h"
+#include "LocalizaOrdem.h"
+
+#include "db/Query.h"
+#include "db/Sql.h"
+#include "db/Values.h"
+
+namespace reading {
+
+namespace {
+
+const QString kMsgLeituraDesativada1 = QStringLiteral("Leitura de Etiqueta desativada na Ordem de Produção (");
+const QString kMsgLeituraDesativada2 = QStringLiteral(") para esta Matéria-Prima!");
+const QString kMsgLoteEncerrado = QStringLiteral("Não é possível abrir Pesagem! Lote de Matéria-Prima já encerrado! ");
+
+// Whether the order's product is quartered automatically (only where the installation makes stock
+// at slaughter).
+const db::Sql Q_VerificaQuarteioAutomatico{"reading.Q_VerificaQuarteioAutomatico", {
+    "SELECT pkg_regra_quarteio_automatico.PRODUTO_QUARTEIO_AUTOMATICO(PR.SEQUENCIAL_PRODUTO) quarteio_automatico,",
+    "       PR.SEQUENCIAL_PRODUTO, PR.CODIGO_PRODUTO",
+    "  FROM KORVA_VEN.PRODUTO PR, KORVA.CONFIG_KORVA C",
+    " WHERE PR.CODIGO_PRODUTO = :CODIGO_PRODUTO AND C.GERAR_ESTOQUE_ABATE = 'X'"}};
+
+} // namespace
+
+LeituraEtiqueta::Quarteio LeituraEtiqueta::quarteioAutomatico(const ContextoLeitura& ctx)
+{
+    Quarteio r;
+    db::Query q(db_);
+    q.setSQL(Q_VerificaQuarteioAutomatico);
+    db::bindTypedNumber(q.ParamByName(QStringLiteral("CODIGO_PRODUTO")), ctx.codigo_produto_ordem);
+    q.Open();
+    if (q.IsEmpty() || db::numberOf(q.Fields(0).AsVariant()) != 1)
+        return r;
+    r.automatico = true;
+    r.sequencial_produto = db::numberOf(q.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsVariant());
+    tela_.PreencheProduto(q.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString(), false);
+    const OrdemTendal t = BuscaOrdemTendal(db_, ctx.codigo_empresa);
+    e_.id_tabela_pcp_tendal = t.id_tabela_pcp_tendal;
+    if (t.recusa) {
+        tela_.SomErro();
+        recusa(t.recusa);
+        r.falhou = true;
+    }
+    return r;
+}
+
+bool LeituraEtiqueta::recusa(const std::optional<RecusaLeitura>& r)
+{
+    if (!r)
+        return false;
+    const ContextoLeitura ctx = tela_.Contexto();
+    if (r->rearmaLeitor || (r->regraLeitor && ctx.leitorTeclado()))
+        e_.erroUSB = true;
+    if (r->marcaGancheira && ctx.lendo_gancheira)
+        e_.erroEtqGancheira = true;
+    tela_.Recusa(*r);
+    if (r->erro)
+        e_.v_erro = true;
+    if (r->encerraPesando)
+        e_.Pesando = false;
+    if (r->limpeza == LimpezaLeitura::Etiqueta || r->limpeza == LimpezaLeitura::Entrada
+        || (r->limpeza == LimpezaLeitura::EtiquetaManual && ctx.leituraManual))
+        e_.CodBarra.clear();
+    if (r->abortaLeitura)
+        throw Aborto{};
+    return true;
+}
+
+void LeituraEtiqueta::selecionaOrdem(const OrdemLocalizada& o)
+{
+    if (o.id_ordem_producao)
+        tela_.SelecionaOrdem(*o.id_ordem_producao);
+    recusa(o.recusa);
+}
+
+void LeituraEtiqueta::validaProcedencia(std::optional<double> idLoteEntrada)
+{
+    if (tela_.EtiquetaVazia())
+        return;
+    recusa(ValidaProcedencia(db_, tela_.Contexto(), e_.id_carcaca_pesagem, idLoteEntrada));
+}
+
+void LeituraEtiqueta::preConsultaRastreabilidade(const ContextoLeitura& ctx)
+{
+    const std::optional<CaixaEstoque> caixa = LeCaixaEstoque(db_, e_.CodBarra, ctx.codigo_empresa);
+    if (caixa) {
+        if (auto r = VerificaMovimentacaoEtiqueta(*caixa)) {
+            tela_.PreencheProduto(caixa->codigo_produto, false);
+            recusa(r);
+            return;
+        }
+        if (recusa(VerificaOrigemEtiqueta(*caixa, ctx)))
+            return;
+    }
+    const Quarteio qa = quarteioAutomatico(ctx);
+    if (qa.falhou)
+        return;
+    if (!caixa && !((ctx.modo == meLeitor || ctx.modo == meLeitorBalanca) && qa.automatico)) {
+        recusa(RejeicaoEntrada(kMsgNaoLocalizadaEstoque));
+        return;
+    }
+    const double sequencial = caixa ? caixa->sequencial_produto : qa.sequencial_produto;
+    // A record that is no number finds no order: the look-up's own message tells it.
+    const double registro = RegistroAbateDoCodigo(e_.CodBarra).value_or(0);
+    selecionaOrdem(LocalizaOrdemPorAbate(db_, tela_.Contexto(), sequencial, registro));
+    if (e_.CodBarra.isEmpty())
+        return;
+    validaProcedencia(caixa ? std::optional<double>(caixa->id_lote_entrada) : std::nullopt);
+    if (caixa)
+        selecionaOrdem(LocalizaOrdemPorMateriaPrima(db_, tela_.Contexto(), caixa->sequencial_produto));
+}
+
+void LeituraEtiqueta::preConsultaEstoque(const ContextoLeitura& ctx)
+{
+    const std::optional<CaixaEstoque> caixa = LeCaixaEstoque(db_, e_.CodBarra, ctx.codigo_empresa);
+    if (!caixa)
+        return;
+    if (auto r = VerificaMovimentacaoEtiqueta(*caixa)) {
+        tela_.PreencheProduto(caixa->codigo_produto, false);
+        recusa(r);
+        return;
+    }
+    selecionaOrdem(LocalizaOrdemPorMateriaPrima(db_, ctx, caixa->sequencial_produto));
+    if (e_.CodBarra.isEmpty())
+        return;
+    validaProcedencia(caixa->id_lote_entrada);
+    tela_.PreencheProduto(caixa->codigo_produto, true);
+}
+
+void LeituraEtiqueta::LeCodigo(const QString& codigo)
+{
+    if (lendo_) {
+        // The read under way owns the screen; a code that arrives meanwhile is not queued.
+        tela_.SomErro();
+        return;
+    }
+    lendo_ = true;
+    struct Fim {
+        bool& f;
+        ~Fim() { f = false; }
+    } fim{lendo_};
+
+    e_.CodBarra = codigo.trimmed();
+    tela_.MostraCodigo(e_.CodBarra);
+    bool abortou = false;
+    if (!e_.CodBarra.isEmpty()) {
+        tela_.SuspendeLeitor();
+        try {
+            const ContextoLeitura ctx = tela_.Contexto();
+            switch (PreConsultaDoCodigo(e_.CodBarra)) {
+            case PreConsulta::Rastreabilidade:
+                preConsultaRastreabilidade(ctx);
+                break;
+            case PreConsulta::Estoque:
+                if (tela_.ProdutoPodeFocar())
+                    preConsultaEstoque(ctx);
+                break;
+            case PreConsulta::Nenhuma:
+                break;
+            }
+            processaLeituraEtiqueta();
+        } catch (const Aborto&) {
+            abortou = true;
+        } catch (...) {
+            // Every way out releases the reader and forgets the code.
+            tela_.LiberaLeitor();
+            e_.CodBarra.clear();
+            throw;
+        }
+        tela_.FimDaLeitura();
+        tela_.LiberaLeitor();
+        e_.CodBarra.clear();
+    }
+    if (abortou)
+        return;
+    const ContextoLeitura ctx = tela_.Contexto();
+    if (ctx.leituraManual && ctx.modo == meLeitor)
+        tela_.DesligaEntradaManual();
+    if (ctx.modo == meBalanca || ctx.modo == meLeitorBalanca) {
+        e_.Pesando = !e_.v_erro;
+        e_.v_validar_nova_pesagem = true;
+    }
+}
+
+void LeituraEtiqueta::processaLeituraEtiqueta()
+{
+    if (!e_.CodBarra.isEmpty()) {
+        const ContextoLeitura ctx = tela_.Contexto();
+        if (ctx.ignoraLeituraEtiqueta == 1) {
+            RecusaLeitura r;
+            r.mensagem = kMsgLeituraDesativada1 + QString::number(ctx.id_tabela_pcp_ordem, 'f', 0) + kMsgLeituraDesativada2;
+            r.tamanhoFonte = 14;
+            r.forma = FormaRecusa::Painel;
+            r.regraLeitor = false;
+            r.foco = FocoRecusa::TaraGancheira;
+            recusa(r);
+        } else {
+            e_.v_erro = false;
+            e_.lendo_pallet = false;
+            if (ctx.utiliza_rendimento != 1 && ctx.situacao == u"A") {
+                RecusaLeitura r;
+                r.mensagem = kMsgLoteEncerrado;
+                r.forma = FormaRecusa::Aviso;
+                r.som = false;
+                r.regraLeitor = false;
+                r.desabilitaTela = true;
+                recusa(r);
+            } else {
+                e_.id_lote_entrada = e_.id_carcaca_pesagem = e_.id_registro_abate = 0;
+                e_.id_endereco_almoxarifado = e_.minimoMesesCronologia = e_.maximoMesesCronologia = 0;
+                e_.banda = 0;
+                e_.vLendoPallet = false;
+                if (e_.CodBarra.startsWith(u'P'))
+                    e_.vLendoPallet = true;
+                const Despacho d = DespachaLeitura(e_.CodBarra, ctx.modo);
+                switch (d.caminho) {
+                case Caminho::Recusado:
+                    recusa(RejeitaLeitura(d.mensagem, 20));
+                    break;
+                case Caminho::LeituraGancheira:
+                    tela_.LeituraGancheira();
+                    break;
+                case Caminho::AgrupadoPorLote:
+                    e_.vLendoPalletAgrupadoPorLote = tela_.AlimentarPalletAgrupadoPorLote();
+                    break;
+                case Caminho::Pallet: {
+                    e_.ValidandoPallet = true;
+                    e_.vLendoPalletTendal = tela_.AlimentarPalletTendal();
+                    e_.vLendoPallet = false;
+                    if (!e_.vLendoPalletTendal && e_.v_erro)
+                        break;
+                    e_.vLendoPallet = true;
+                    if (!e_.vLendoPalletTendal && !e_.CodBarra.isEmpty()) {
+                        const Despacho p = DespachoPallet(ctx.modo, ctx.versaoControleEstoque);
+                        if (p.caminho == Caminho::Recusado)
+                            recusa(RejeitaLeitura(p.mensagem, 20));
+                        else
+                            tela_.LeituraPallet();
+                    }
+                    break;
+                }
+                case Caminho::EtiquetaEstoque:
+                    ramoEstoque(ctx);
+                    break;
+                }
+            }
+        }
+    }
+    if (!e_.v_erro && tela_.PesoEstavel() && !e_.CodBarra.isEmpty()
+        && e_.vUltimoCodigoBarraConfirmado == e_.CodBarra)
+        e_.Nova_Pesagem = false;
+}
+
+void LeituraEtiqueta::ramoEstoque(const ContextoLeitura& inicio)
+{
+    const Quarteio qa = quarteioAutomatico(inicio);
+    if (qa.falhou)
+        return;
+    const bool automatico = qa.automatico;
+    const ContextoLeitura ctx = tela_.Contexto();
+    const EtiquetaEstoque geral = VerificaEtiquetaEstoque(db_, ctx, e_.CodBarra, automatico);
+    if (recusa(geral.recusa))
+        return;
+
+    auto validaCaixa = [this] {
+        const CaixaValidada r = ValidaEtiquetaCaixa(db_, tela_.Contexto(), e_.CodBarra);
+        e_.tipo_peca = r.tipo_peca;
+        if (r.id_lote_entrada != 0 || !r.recusa) {
+            e_.id_lote_entrada = r.id_lote_entrada;
+            e_.id_endereco_almoxarifado = r.id_endereco_almoxarifado;
+            e_.id_carcaca_pesagem = r.id_carcaca_pesagem;
+            e_.banda = r.banda;
+            e_.id_registro_abate = r.id_registro_abate;
+            e_.minimoMesesCronologia = r.minimoMesesCronologia;
+            e_.maximoMesesCronologia = r.maximoMesesCronologia;
+        }
+        if (r.recusa) {
+            const ContextoLeitura c = tela_.Contexto();
+            if (r.recusa->rearmaLeitor || (r.recusa->regraLeitor && c.leitorTeclado()))
+                e_.erroUSB = true;
+            if (r.recusa->marcaGancheira && c.lendo_gancheira)
+                e_.erroEtqGancheira = true;
+            if (r.recusa->erro)
+                e_.v_erro = true;
+            if (r.recusa->limpeza == LimpezaLeitura::EtiquetaManual && c.leituraManual)
+                e_.CodBarra.clear();
+        }
+        // The screen shows the refusal, fills what the box gave and opens or confirms.
+        tela_.AplicaCaixa(r);
+    };
+
+    if (ctx.versaoControleEstoque == 1) {
+        if (geral.validacao == Validacao::Caixa)
+            validaCaixa();
+        else
+            tela_.ValidaEtiquetaRastreabilidade();
+        return;
+    }
+    if (geral.caixa) {
+        if (!(ctx.reclasProdutosEntrDesossa != 0 && !ctx.produto.trimmed().isEmpty()))
+            tela_.PreencheProduto(geral.caixa->codigo_produto, false);
+        e_.id_lote_entrada = geral.caixa->id_lote_entrada;
+        if (e_.v_erro)
+            return;
+    }
+    if (geral.validacao == Validacao::Caixa)
+        validaCaixa();
+    else
+        tela_.ValidaEtiquetaRastreabilidade();
+    const ContextoLeitura depois = tela_.Contexto();
+    if (geral.caixa && !automatico && depois.reclasProdutosEntrDesossa == 0
+        && geral.caixa->codigo_produto != depois.produto.trimmed()) {
+        RecusaLeitura x = RejeitaLeitura(QStringLiteral("Etiqueta não pertence ao produto selecionado! Etiqueta do produto ")
+                                             + geral.caixa->codigo_produto + QStringLiteral(" - ")
+                                             + geral.caixa->desc_produto,
+                                         18);
+        x.encerraPesando = true;
+        x.abortaLeitura = true;
+        recusa(x);
+    }
+}
+
+} // namespace reading
