@@ -19,6 +19,7 @@
 #include "devices/Portas.h"
 #include "devices/SessaoBalanca.h"
 #include "devices/SessaoLeitor.h"
+#include "reading/EtiquetaCaixa.h"
 #include "recording/Consultas.h"
 #include "session/SessionRoutines.h"
 #include "ui/Dialogs.h"
@@ -298,14 +299,6 @@ const db::Sql S_MontaListaBalancas{"weighing.Detalhe.MontaListaBalancas", {
     "           AND PB.ESTACAO = :NOME_ESTACAO",
     "         GROUP BY PBI.PORTA) TMP",
     " ORDER BY TMP.PORTA"}};
-
-const db::Sql S_ParametoCodigoBarras{"weighing.Detalhe.Q_ParametoCodigoBarras", {
-    "SELECT /*PRG #7843*/ i.*",
-    "  FROM korva_pcp.item_parametro_codigo_barras i, korva_pcp.parametro_codigo_barras p",
-    " WHERE i.id_parametro_codigo_barras = p.id_parametro_codigo_barras",
-    "   AND p.campo_chave = :campo_chave",
-    "   AND i.coluna_relacionada = CASE WHEN COALESCE(:coluna_relacionada::text, '') = '' THEN i.coluna_relacionada",
-    "                                   ELSE :coluna_relacionada END"}};
 
 // ---- Small helpers ------------------------------------------------------------------------------
 
@@ -970,7 +963,7 @@ void TF_PesagemDesossaDetalhe::TocarSom(int Tipo)
 void TF_PesagemDesossaDetalhe::LocalizaParametros(const QString& coluna_relacionada, const QString& campo_chave)
 {
     Q_ParametoCodigoBarras.Close();
-    Q_ParametoCodigoBarras.setSQL(S_ParametoCodigoBarras);
+    Q_ParametoCodigoBarras.setSQL(reading::Q_ParametoCodigoBarras);
     Q_ParametoCodigoBarras.ParamByName(QStringLiteral("campo_chave")).setString(campo_chave);
     Q_ParametoCodigoBarras.ParamByName(QStringLiteral("coluna_relacionada")).setString(coluna_relacionada);
     Q_ParametoCodigoBarras.Open();

@@ -20,6 +20,7 @@
 #include "devices/Portas.h"
 #include "devices/SessaoBalanca.h"
 #include "paradas/Atividade.h"
+#include "reading/EtiquetaCaixa.h"
 #include "recording/Consultas.h"
 #include "recording/DestinoCarcaca.h"
 #include "recording/PesoPecas.h"
@@ -47,40 +48,6 @@
 namespace {
 
 // ---- Statements of the confirmation ----------------------------------------------------------
-
-// The box read: one stock row of the company by its number, not consumed, not shipped, not tied to
-// a shipment.
-const db::Sql S_LoteEntrada{"weighing.Detalhe.Q_LoteEntrada", {
-    "SELECT l.id_lote_entrada, l.numero_caixa, l.data_producao, l.sequencial_produto, l.peso, l.tipo_movimento,",
-    "       l.especie_movimento, l.id_item_pedido_lote, l.data_validade,",
-    "       CASE WHEN (p.apuracao_quantidade_expedida = 1) THEN l.quantidade ELSE 1 END quantidade,",
-    "       p.apuracao_quantidade_expedida, l.tipo_embalagem, l.tara_total, l.exclui_estoque, l.estorno,",
-    "       l.segunda_via, l.reprocessamento, l.reimpressao, l.producao, l.liberado, l.codigo_almoxarifado,",
-    "       l.id_endereco_almoxarifado, l.id_parametro_lote, l.tara_embalagem, l.tara_caixa, l.id_tabela_pcp,",
-    "       l.id_pallet, l.id_item_recepcao_produto, l.data_etiqueta, l.usuario_criacao, l.id_idioma,",
-    "       l.id_item_tabela_pcp, l.data_impressa, l.id_camara, l.id_lote_anterior, l.cancelado,",
-    "       COALESCE(l.bloqueado, 0) bloqueado, l.data_abate, l.data_congelamento, l.sexo, l.codigo_sif,",
-    "       l.tipo_documento, l.numero_documento, l.id_local_producao, l.data_montagem_pallet,",
-    "       l.id_linha_producao, l.data_cancelamento, l.usuario_cancelamento, l.quarteio, l.expedido,",
-    "       l.id_requisicao_produto_item, l.usuario_conferencia_pallet, l.data_conferencia_pallet,",
-    "       l.id_motivo_estorno, l.id_ordem_venda, l.id_item_lote_devolucao, l.corte_menor, l.desossa,",
-    "       l.item_pedido_lote_armazenagem, l.expedicao, l.quarteio_sem_corte_menor, p.tipo_classificacao,",
-    "       p.codigo_produto, p.descricao desc_produto,",
-    "       CASE WHEN irp.sequencial_produto_origem IS NULL THEN 0 ELSE 1 END produto_composto, q.id_quarteio,",
-    "       COALESCE(pa.desmontar_automatico, 0) desmontar_automatico, pa.id_pallet id_pallet_1,",
-    "       irp.id_recepcao_produto, l.id_rastreio_origem, p.forma_movimentacao, p.movimentacao_producao",
-    "  FROM korva_pcp.lote_entrada l",
-    "  JOIN korva_ven.produto p ON l.sequencial_produto = p.sequencial_produto",
-    "  JOIN korva_mat.almoxarifado a ON l.codigo_almoxarifado = a.codigo_almoxarifado",
-    "  LEFT JOIN korva_pcp.quarteio q ON l.id_lote_entrada = q.id_lote_entrada",
-    "  LEFT JOIN korva_ven.item_recepcao_produto irp ON l.id_item_recepcao_produto = irp.id_item_recepcao_produto",
-    "  LEFT JOIN korva_pcp.pallet pa ON pa.id_pallet = l.id_pallet",
-    " WHERE a.codigo_empresa = :codigo_empresa",
-    "   AND l.numero_caixa = :numero_caixa",
-    "   AND l.cancelado = 0",
-    "   AND l.expedido = 0",
-    "   AND l.id_item_pedido_lote IS NULL",
-    " ORDER BY l.expedido, l.id_lote_entrada DESC"}};
 
 const db::Sql S_TabelaPcp{"weighing.Detalhe.Q_TabelaPcp", {
     "select /*PRG #5107*/ situacao ",
@@ -198,7 +165,7 @@ void MostraMensagemPainel(QWidget* dono, const QString& texto, int tamanhoFonte)
 void TF_PesagemDesossaDetalhe::AbreLoteEntrada(const QString& numero_caixa)
 {
     Q_LoteEntrada.Close();
-    Q_LoteEntrada.setSQL(S_LoteEntrada);
+    Q_LoteEntrada.setSQL(reading::Q_LoteEntrada);
     db::bindNumber(Q_LoteEntrada.ParamByName(QStringLiteral("codigo_empresa")), CampoLinha(QStringLiteral("CODIGO_EMPRESA")));
     Q_LoteEntrada.ParamByName(QStringLiteral("numero_caixa")).setString(numero_caixa);
     Q_LoteEntrada.Open();
