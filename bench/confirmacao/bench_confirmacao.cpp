@@ -7,6 +7,10 @@
 //    the time of a confirmation (p50, p95). A confirmation is what the recording core runs from the
 //    weighing identifier drawn before the weight window to the end of its transaction, each
 //    weighing consuming a raw-material box read.
+//    Besides the clock, the processor time of this program and of its server process per
+//    confirmation (steadier than the clock on a machine shared with other work).
+//    Then a negative tare refused while another station holds the order's numbering lock: its
+//    time and statements (before the checks came first it waited for the lock).
 // 2. Many stations (20 by default), each a thread with its own connection, each confirming one
 //    one-piece weighing per second for a fixed time (30 s by default), all on the same order (they
 //    share its numbering lock; or spread over up to 4 orders): first each at its own phase of the second, then all at the same
@@ -22,6 +26,7 @@
 #include "support/ScratchDatabase.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QDate>
 
 #include <algorithm>
@@ -33,6 +38,9 @@
 #include <random>
 #include <thread>
 #include <vector>
+
+#include <time.h>
+#include <unistd.h>
 
 using namespace recording;
 using Relogio = std::chrono::steady_clock;
@@ -94,12 +102,50 @@ struct Medida {
     std::vector<quint64> instrucoes;
     int erros = 0;
     QString primeiroErro;
+    double cpuCliente = 0;  // processor time per confirmation (ms), this program
+    double cpuServidor = 0; // and the station's server process
 };
+
+// Processor time in ms: this process, and a server process read from /proc (0 when unreadable).
+// On a machine shared with other work they tell the cost of a confirmation better than the clock.
+double cpuProcesso()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+double cpuServidor(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QString linha = QString::fromLatin1(f.readAll());
+    const QStringList campos = linha.mid(linha.lastIndexOf(u')') + 2).split(u' ');
+    if (campos.size() < 13)
+        return 0;
+    // utime and stime are fields 14 and 15 of the line (11 and 12 after the command's name)
+    return (campos[11].toDouble() + campos[12].toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+qint64 pidServidor(db::Database& db)
+{
+    db::Query q(db);
+    q.setSQL(QStringLiteral("select pg_backend_pid()"));
+    q.Open();
+    return q.Fields(0).AsInteger();
+}
 
 Medida umaEstacao(Estacao& s, int pecas, int vezes, std::atomic<int>& caixa)
 {
     Medida m;
+    const qint64 servidor = pidServidor(s.db);
+    double cliente0 = 0, servidor0 = 0;
     for (int i = 0; i < vezes + 10; ++i) {
+        if (i == 10) {
+            cliente0 = cpuProcesso();
+            servidor0 = cpuServidor(servidor);
+        }
         const quint64 antes = s.db.statementCount();
         const auto t0 = Relogio::now();
         const ResultadoGravacao r = s.confirma(pecas, 10 + 0.001 * (i % 997), caixa++);
@@ -114,6 +160,40 @@ Medida umaEstacao(Estacao& s, int pecas, int vezes, std::atomic<int>& caixa)
         m.tempos.push_back(ms(t1 - t0));
         m.instrucoes.push_back(s.db.statementCount() - antes);
     }
+    m.cpuCliente = (cpuProcesso() - cliente0) / vezes;
+    m.cpuServidor = (cpuServidor(servidor) - servidor0) / vezes;
+    return m;
+}
+
+// A negative trolley tare refused while another station holds the order's numbering (it is
+// recording on the order): the refusal must neither wait for the lock nor reach the server. A wait
+// is cut after 2 s (lock_timeout) and counted as an error.
+Medida tareRecusada(Estacao& s, const QString& conninfo, int vezes)
+{
+    Estacao outra(QStringLiteral("Estacao_Trava"), conninfo);
+    outra.db.executeScript(QStringLiteral("BEGIN"));
+    TravaNumeracao({double(kOrdem)}, outra.db);
+    s.db.executeScript(QStringLiteral("set lock_timeout = '2s'"));
+    Medida m;
+    for (int i = 0; i < vezes; ++i) {
+        EntradaGravacao e = s.e;
+        e.caixa.reset();
+        e.pecas = 1;
+        e.Peso_Gravar = 10;
+        e.taraCarretilha = -1;
+        const quint64 antes = s.db.statementCount();
+        const auto t0 = Relogio::now();
+        const ResultadoGravacao r = GravaPesagem(e, s.db);
+        m.tempos.push_back(ms(Relogio::now() - t0));
+        m.instrucoes.push_back(s.db.statementCount() - antes);
+        if (r.situacao != ResultadoGravacao::Situacao::Parada) {
+            ++m.erros;
+            if (m.primeiroErro.isEmpty())
+                m.primeiroErro = r.erro;
+        }
+    }
+    s.db.executeScript(QStringLiteral("reset lock_timeout"));
+    outra.db.executeScript(QStringLiteral("ROLLBACK"));
     return m;
 }
 
@@ -129,6 +209,9 @@ void relata(const char* titulo, const Medida& m)
                 titulo, m.tempos.size(), instrucoes, percentil(m.tempos, 50),
                 percentil(m.tempos, 95), percentil(m.tempos, 99),
                 m.tempos.empty() ? 0 : *std::max_element(m.tempos.begin(), m.tempos.end()), m.erros);
+    if (m.cpuCliente > 0 || m.cpuServidor > 0)
+        std::printf("  processor time per confirmation: this program %.2f ms, its server process %.2f ms\n",
+                    m.cpuCliente, m.cpuServidor);
     if (!m.primeiroErro.isEmpty())
         std::printf("  first error: %s\n", m.primeiroErro.toUtf8().constData());
 }
@@ -212,6 +295,10 @@ int main(int argc, char** argv)
                 std::snprintf(titulo, sizeof titulo, "1 station, %d piece%s, %s:", pecas, pecas > 1 ? "s" : "", c.nome);
                 relata(titulo, umaEstacao(s, pecas, vezes, caixa));
             }
+        }
+        {
+            Estacao s(QStringLiteral("Data_Base"), commits[0].conninfo);
+            relata("refused tare, order locked elsewhere:", tareRecusada(s, commits[0].conninfo, vezes / 30));
         }
 
         for (const bool alinhadas : {false, true}) {

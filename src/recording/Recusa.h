@@ -2,38 +2,44 @@
 
 #include <QString>
 
-// A refusal of the confirmation as a value: what the weighing screen shows and which of its flags
-// and controls it changes. The checks of the recording decide, the screen carries it out (it sets
-// v_erro for every refusal).
+// A refusal as a value: what the operator is told and what becomes of the weighing afterwards,
+// named by intent. The checks decide; the screen carries the intents out with its own controls
+// (it sets v_erro for every refusal).
 namespace recording {
 
 // How the message is shown.
 enum class FormaMensagem {
     MostraMensagem,   // MostraMensagem(mensagem, tamanhoFonte)
-    Linhas,           // TF_Mensagem in lines mode, only Ok visible
-    Painel,           // TF_Mensagem in panel mode, only Ok visible
-    MensagensPesagem, // TF_MensagensPesagemDesossa: Label1 at tamanhoFonte, B_Continuar hidden,
-                      // Mensagem := textoLog (the form writes it to the weighing log)
+    Linhas,           // the message form in lines mode, only Ok visible
+    Painel,           // the message form in panel mode, only Ok visible
+    MensagensPesagem, // the weighing message form at tamanhoFonte, the supervisor's release hidden;
+                      // it writes textoLog to the weighing log
 };
 
-// The control that takes the focus after the message, when it can.
-enum class Foco { Nenhum, TaraGancheira, TaraCarretilha, Edit6, Edit4 };
+// Where the operator's attention goes after the message, when that input can take the focus.
+enum class Foco {
+    Nenhum,
+    TaraGancheira,  // the hook-rack tare
+    TaraCarretilha, // the trolley tare
+    Etiqueta,       // the label field
+    Lote,           // the lot field
+};
 
 struct Recusa {
     QString mensagem;
     int tamanhoFonte = 27;
     FormaMensagem forma = FormaMensagem::MostraMensagem;
-    bool som = false;             // TocarSom(1) before the message
-    bool regraLeitor = false;     // the reader rule: with CheckBox2 checked, mode 2 or 3 and
-                                  // TipoLeitor "L", erroUSB := true
-    bool habilitaEdit6 = false;   // the reader rule also enables Edit6 and focuses it when it can
-    bool marcaGancheira = false;  // erroEtqGancheira := true when lendo_gancheira
-    bool pressionaSpeedButton10 = false; // SpeedButton10's click before the message
+    bool som = false;             // the error sound before the message
+    bool regraLeitor = false;     // the reader rule: a keyboard-wedge reader typing labels in the
+                                  // reader modes is re-armed (erroUSB)
+    bool liberaEtiqueta = false;  // with the reader rule: the label field enabled and focused
+    bool marcaGancheira = false;  // a hook rack being read is marked refused (erroEtqGancheira)
+    bool fechaPesagem = false;    // the open weighing is closed before the message
     Foco foco = Foco::Nenhum;
-    // Afterwards, when CheckBox2 is checked: enable and clear Edit6, clear CodBarra and focus
-    // Edit6 when it can.
-    bool limpaLeituraCheckBox2 = false;
-    QString textoLog;             // MensagensPesagem: the text the form logs (Mensagem)
+    // Afterwards, while labels are typed by hand: the reading is cleared (label field enabled and
+    // emptied, the code read forgotten, the field focused).
+    bool limpaLeitura = false;
+    QString textoLog;             // MensagensPesagem: the text the form logs
     // The refusal ends the confirmation like an exception (the silent abort after a lot refusal):
     // the screen then shows its "Problemas ao confirmar processo" box with kMensagemAbort.
     bool abortaSilencioso = false;

@@ -197,7 +197,7 @@ void TF_PesagemDesossaDetalhe::ExecutaRecusa(const recording::Recusa& r)
     const auto regras = [&] {
         if (r.regraLeitor) {
             RegraLeitor();
-            if (r.habilitaEdit6) {
+            if (r.liberaEtiqueta) {
                 Edit6->setEnabled(true);
                 weighing::Foca(Edit6);
             }
@@ -205,9 +205,9 @@ void TF_PesagemDesossaDetalhe::ExecutaRecusa(const recording::Recusa& r)
         if (r.marcaGancheira && lendo_gancheira)
             erroEtqGancheira = true;
     };
-    if (r.pressionaSpeedButton10)
+    if (r.fechaPesagem)
         SpeedButton10Click();
-    if (r.foco == Foco::Edit4)
+    if (r.foco == Foco::Lote)
         weighing::Foca(Edit4);
     if (r.forma == FormaMensagem::MensagensPesagem) {
         std::unique_ptr<TF_MensagensPesagemDesossa> form(new TF_MensagensPesagemDesossa(this, *this));
@@ -232,7 +232,7 @@ void TF_PesagemDesossaDetalhe::ExecutaRecusa(const recording::Recusa& r)
         regras();
     }
     v_erro = true;
-    if (r.limpaLeituraCheckBox2 && CheckBox2->isChecked()) {
+    if (r.limpaLeitura && CheckBox2->isChecked()) {
         Edit6->setEnabled(true);
         Edit6->clear();
         CodBarra.clear();
@@ -241,8 +241,8 @@ void TF_PesagemDesossaDetalhe::ExecutaRecusa(const recording::Recusa& r)
     switch (r.foco) {
     case Foco::TaraGancheira: weighing::Foca(edtTaraGancheira); break;
     case Foco::TaraCarretilha: weighing::Foca(NumEdit1); break;
-    case Foco::Edit6: weighing::Foca(Edit6); break;
-    case Foco::Edit4:
+    case Foco::Etiqueta: weighing::Foca(Edit6); break;
+    case Foco::Lote:
     case Foco::Nenhum: break;
     }
 }
@@ -465,8 +465,8 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
             r.som = true;
             r.regraLeitor = true;
             r.marcaGancheira = true;
-            r.pressionaSpeedButton10 = true;
-            r.foco = recording::Foco::Edit4;
+            r.fechaPesagem = true;
+            r.foco = recording::Foco::Lote;
             r.textoLog = logPeca(0);
             ExecutaRecusa(r);
         };
@@ -682,42 +682,45 @@ recording::EntradaGravacao TF_PesagemDesossaDetalhe::DadosGravacao(int pecas, do
     e.codigoProduto = Edit3->text();
     e.etiqueta = Edit6->text();
     e.descricaoProduto = Label13->text();
-    e.taraMostrada = Label19->text();
+    // the tare shown
+    e.taraTotal = std::abs(weighing::NumeroDoTexto(Label19->text()));
     e.taraCarretilha = NumEdit1->Value();
     e.taraGancheira = edtTaraGancheira->Value();
     e.taraBalancim = edtTaraBalancim->Value();
     e.varas = edtVaras->Value();
     e.pecasGancheira = SpinGancheira->value();
     e.dadosEspecieVisivel = !pnlDadosEspecie->isHidden();
-    e.id_qualidade_carcaca = db::fieldValue(Q_QualidadeCarcaca, QStringLiteral("ID_QUALIDADE_CARCACA"));
-    e.id_tipificacao_gado = db::fieldValue(Q_SiglaTipificacao, QStringLiteral("ID_TIPIFICACAO_GADO"));
-    e.id_especie_gado = db::fieldValue(Q_Especie, QStringLiteral("ID_ESPECIE_GADO"));
+    using recording::NumeroDe;
+    e.id_qualidade_carcaca = NumeroDe(db::fieldValue(Q_QualidadeCarcaca, QStringLiteral("ID_QUALIDADE_CARCACA")));
+    e.id_tipificacao_gado = NumeroDe(db::fieldValue(Q_SiglaTipificacao, QStringLiteral("ID_TIPIFICACAO_GADO")));
+    e.id_especie_gado = NumeroDe(db::fieldValue(Q_Especie, QStringLiteral("ID_ESPECIE_GADO")));
     if (DBLookupComboBox4->currentIndex() >= 0 && !DBLookupComboBox4->currentText().isEmpty())
-        e.enderecoCombo = DBLookupComboBox4->currentData();
+        e.enderecoCombo = NumeroDe(DBLookupComboBox4->currentData());
     e.recipienteVisivel = !pnlRecipienteIndustrial->isHidden();
     if (Q_RecipienteIndustrial.Active() && !Q_RecipienteIndustrial.IsEmpty())
-        e.recipiente = std::make_pair(db::fieldValue(Q_RecipienteIndustrial, QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")),
-                                      db::fieldValue(Q_RecipienteIndustrial, QStringLiteral("PESO")));
+        e.recipiente = recording::Recipiente{
+            NumeroDe(db::fieldValue(Q_RecipienteIndustrial, QStringLiteral("ID_RECIPIENTE_INDUSTRIAL"))),
+            NumeroDe(db::fieldValue(Q_RecipienteIndustrial, QStringLiteral("PESO")))};
     e.formatoNumeroCaixa = db::fieldValue(Q_ParametroNumeroEtiqueta, QStringLiteral("FORMATO_NUMERO_CAIXA")).toString();
     e.imprimeEmpresa = int(db::numberOf(db::fieldValue(Q_ParametroNumeroEtiqueta, QStringLiteral("IMPRIME_EMPRESA"))));
-    e.sif = db::fieldValue(Q_ParametroNumeroEtiqueta, QStringLiteral("SIF"));
+    e.sif = NumeroDe(db::fieldValue(Q_ParametroNumeroEtiqueta, QStringLiteral("SIF")));
     e.hora_inicio_dia = db::fieldValue(Q_Parametros, QStringLiteral("HORA_INICIO_DIA")).toString();
     e.hora_transacao = db::fieldValue(Q_Parametros, QStringLiteral("HORA_TRANSACAO")).toString();
-    e.tipo_mov_quarteio_entrada = db::fieldValue(Q_Parametros, QStringLiteral("TIPO_MOV_QUARTEIO_ENTRADA"));
-    e.especie_relacionada_quarteio = db::fieldValue(Q_Parametros, QStringLiteral("ESPECIE_RELACIONADA_QUARTEIO"));
+    e.tipo_mov_quarteio_entrada = NumeroDe(db::fieldValue(Q_Parametros, QStringLiteral("TIPO_MOV_QUARTEIO_ENTRADA")));
+    e.especie_relacionada_quarteio = db::fieldValue(Q_Parametros, QStringLiteral("ESPECIE_RELACIONADA_QUARTEIO")).toString();
     if (Q_LoteEntrada.Active() && !Q_LoteEntrada.IsEmpty()) {
         const auto c = [this](const char* nome) { return db::fieldValue(Q_LoteEntrada, QLatin1String(nome)); };
         recording::CaixaLida caixa;
         caixa.id_lote_entrada = db::numberOf(c("ID_LOTE_ENTRADA"));
         caixa.numero_caixa = c("NUMERO_CAIXA").toString();
         caixa.especie_movimento = c("ESPECIE_MOVIMENTO").toString();
-        caixa.tipo_movimento = c("TIPO_MOVIMENTO");
-        caixa.peso = c("PESO");
-        caixa.id_parametro_lote = c("ID_PARAMETRO_LOTE");
-        caixa.quantidade = c("QUANTIDADE");
-        caixa.id_linha_producao = c("ID_LINHA_PRODUCAO");
-        caixa.codigo_almoxarifado = c("CODIGO_ALMOXARIFADO");
-        caixa.id_item_tabela_pcp = c("ID_ITEM_TABELA_PCP");
+        caixa.tipo_movimento = NumeroDe(c("TIPO_MOVIMENTO"));
+        caixa.peso = NumeroDe(c("PESO"));
+        caixa.id_parametro_lote = NumeroDe(c("ID_PARAMETRO_LOTE"));
+        caixa.quantidade = NumeroDe(c("QUANTIDADE"));
+        caixa.id_linha_producao = NumeroDe(c("ID_LINHA_PRODUCAO"));
+        caixa.codigo_almoxarifado = NumeroDe(c("CODIGO_ALMOXARIFADO"));
+        caixa.id_item_tabela_pcp = NumeroDe(c("ID_ITEM_TABELA_PCP"));
         e.caixa = caixa;
     }
 
@@ -725,10 +728,10 @@ recording::EntradaGravacao TF_PesagemDesossaDetalhe::DadosGravacao(int pecas, do
     e.usandoLocalProducao = lista.UsandoLocalProducao;
     e.localProducao = lista.LocalProducao;
     e.id_linha_producao = db::numberOf(CampoLinha(QStringLiteral("ID_LINHA_PRODUCAO")));
-    e.codigo_almoxarifado_producao = CampoLinha(QStringLiteral("CODIGO_ALMOXARIFADO_PRODUCAO"));
+    e.codigo_almoxarifado_producao = NumeroDe(CampoLinha(QStringLiteral("CODIGO_ALMOXARIFADO_PRODUCAO")));
     e.codigo_empresa = CodigoEmpresa();
-    e.id_endereco_almoxarifado_linha = CampoLinha(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"));
-    e.id_familia = CampoOrdemLista(QStringLiteral("ID_FAMILIA"));
+    e.id_endereco_almoxarifado_linha = NumeroDe(CampoLinha(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")));
+    e.id_familia = NumeroDe(CampoOrdemLista(QStringLiteral("ID_FAMILIA")));
     e.operacao = CampoOrdemLista(QStringLiteral("OPERACAO")).toString();
     e.desc_familia = CampoOrdemLista(QStringLiteral("DESC_FAMILIA")).toString();
 

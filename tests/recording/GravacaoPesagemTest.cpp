@@ -172,7 +172,7 @@ CREATE TRIGGER teste_expede AFTER INSERT ON korva_pec.pesagem_desossa
     EXPECT_EQ(r.parada.mensagem, "Esta etiqueta ja foi expedida no sistema!!");
     EXPECT_EQ(r.parada.forma, FormaMensagem::Painel);
     EXPECT_EQ(r.parada.tamanhoFonte, 20);
-    EXPECT_TRUE(r.parada.som && r.parada.regraLeitor && r.parada.marcaGancheira && r.parada.limpaLeituraCheckBox2);
+    EXPECT_TRUE(r.parada.som && r.parada.regraLeitor && r.parada.marcaGancheira && r.parada.limpaLeitura);
     EXPECT_TRUE(r.pecas.empty());
     EXPECT_EQ(r.numero_carcaca, 3);
     EXPECT_EQ(pesagensDaOrdem(), 2);
@@ -201,7 +201,7 @@ TEST_F(GravacaoPesagem, StopsAreAnsweredAsValuesAndWriteNothing)
              e.caixa.reset();
          },
          "Produto não permitido porque não pertence à Família Matéria-Prima Industrial!", 12,
-         FormaMensagem::MensagensPesagem, Foco::Edit4, true},
+         FormaMensagem::MensagensPesagem, Foco::Lote, true},
         {"product outside the yield family of the hindquarter",
          [](EntradaGravacao& e) {
              e.formaEntrada = 3;
@@ -275,12 +275,12 @@ TEST_F(GravacaoPesagem, AutomaticQuarteringMakesItsBoxAndConsumesIt)
     EntradaGravacao e = manual(1, 61.25);
     e.id_ordem_producao = 3001;
     e.codigoProduto = QStringLiteral("1001");
-    e.id_familia = QVariant();
+    e.id_familia.reset();
     e.id_parametro_lote = 1;
     e.id_linha_producao = 3;
     e.codigo_almoxarifado_producao = 20;
     e.id_endereco_almoxarifado_linha = 103;
-    e.taraMostrada = QStringLiteral("-1.500");
+    e.taraTotal = 1.5;
     e.caixa.reset();
 
     // a packaging that weighs less than nothing stops the piece before its quartering is written
@@ -334,7 +334,7 @@ TEST_F(GravacaoPesagem, ACompositeBoxReadInReaderAndScaleLeavesStockAndTheQuarte
     e.formaEntrada = 3;
     e.id_ordem_producao = 3001;
     e.codigoProduto = QStringLiteral("1001");
-    e.id_familia = QVariant();
+    e.id_familia.reset();
     e.id_parametro_lote = 1;
     e.id_linha_producao = 3;
     e.codigo_almoxarifado_producao = 20;
@@ -520,4 +520,39 @@ TEST_F(GravacaoPesagem, TwoStationsOnTheSameOrderAndBox)
         }
         apagaPesagens();
     }
+}
+
+TEST_F(GravacaoPesagem, ARefusedNegativeTareTakesNoLockAndSendsNothing)
+{
+    Estacao b(QStringLiteral("Estacao_B"), scratch->conninfo(QStringLiteral("OPERADOR")));
+    EntradaGravacao e = manual(1, 10);
+    e.taraCarretilha = -1;
+    // should the refusal wait for the order's lock, it would fail after a second instead of hanging
+    exec("set lock_timeout = '1s'");
+
+    // Another station is recording on the order (it holds the numbering): the refusal comes at
+    // once, without a statement.
+    {
+        db::Transaction tb(b.db);
+        TravaNumeracao({2001}, b.db);
+        const quint64 antes = database->statementCount();
+        QElapsedTimer relogio;
+        relogio.start();
+        const ResultadoGravacao r = GravaPesagem(e, *database);
+        EXPECT_LT(relogio.elapsed(), 500);
+        ASSERT_EQ(r.situacao, Situacao::Parada) << r.erro.toStdString();
+        EXPECT_EQ(r.parada.mensagem, "Valor da tara carretilha não pode ser menor que zero!");
+        EXPECT_EQ(database->statementCount(), antes);
+        tb.rollback();
+    }
+    // Refused inside this station's open transaction, it leaves the order free for the other one.
+    {
+        db::Transaction ta(*database);
+        EXPECT_EQ(GravaPesagem(e, *database).situacao, Situacao::Parada);
+        db::Transaction tb(b.db);
+        EXPECT_NO_THROW(b.db.executeScript("select 1 from korva_pcp.ordem_producao where id_ordem_producao = 2001 "
+                                           "for no key update nowait"));
+    }
+    exec("reset lock_timeout");
+    EXPECT_EQ(pesagensDaOrdem(), 2);
 }

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QDateTime>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <charconv>
@@ -379,6 +380,8 @@ void Database::close()
     owned_ = false;
     lost_ = undone_ = resetting_ = false;
     savepointDepth_ = 0;
+    aposEfetivar_.clear(); // a transaction cut off with its connection is not committed
+    acoesNoSavepoint_.clear();
 }
 
 bool Database::connected() const { return conn_ && !lost_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -420,8 +423,12 @@ void Database::markLost(const QString& text, bool inTransaction)
     const bool was = lost_;
     lost_ = true;
     resetting_ = false;
-    if (inTransaction)
+    if (inTransaction) {
         undone_ = true;
+        // the server rolled the transaction back: what waited for its commit goes with it
+        aposEfetivar_.clear();
+        acoesNoSavepoint_.clear();
+    }
     lostMessage_ = QStringLiteral("Conexão com o banco de dados perdida: ") + text;
     setSocket(true);
     if (!was)
@@ -771,6 +778,8 @@ void Database::StartTransaction()
     checkThread();
     if (InTransaction())
         throw DbError(QStringLiteral("Já existe uma transação ativa no banco de dados %1").arg(name_));
+    aposEfetivar_.clear();
+    acoesNoSavepoint_.clear();
     checkCommand("BEGIN");
     savepointDepth_ = 0;
 }
@@ -788,13 +797,20 @@ void Database::Commit()
         throw DbError(QStringLiteral("Não há transação ativa no banco de dados %1").arg(name_));
     const bool failed = InFailedTransaction();
     savepointDepth_ = 0;
+    // whatever the COMMIT answers, the transaction is over: its waiting actions run or go
+    std::vector<std::function<void()>> acoes;
+    acoes.swap(aposEfetivar_);
+    acoesNoSavepoint_.clear();
     if (failed) {
         checkCommand("COMMIT");
         // The server answers a COMMIT of a failed transaction by rolling it back.
         throw DbError(QStringLiteral("A transação foi desfeita: um comando dela falhou"), {}, {}, {},
                       QStringLiteral("COMMIT"));
     }
+    // an undone or doubtful commit throws here, and its actions go with it
     commitKnowingTheOutcome();
+    for (const auto& acao : acoes)
+        executaAcao(acao);
 }
 
 // COMMIT, asking in the same round trip for the transaction's id: when the answer is lost with
@@ -866,6 +882,8 @@ void Database::Rollback()
 {
     checkThread();
     savepointDepth_ = 0;
+    aposEfetivar_.clear();
+    acoesNoSavepoint_.clear();
     if (undone_) {
         // the server rolled it back when the connection went
         undone_ = false;
@@ -881,6 +899,25 @@ void Database::Rollback()
     }
 }
 
+void Database::aposEfetivar(std::function<void()> acao)
+{
+    if (InTransaction())
+        aposEfetivar_.push_back(std::move(acao));
+    else
+        executaAcao(acao);
+}
+
+void Database::executaAcao(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const std::exception& x) {
+        qWarning("Database %s: an action after the commit failed: %s", qPrintable(name_), x.what());
+    } catch (...) {
+        qWarning("Database %s: an action after the commit failed", qPrintable(name_));
+    }
+}
+
 namespace {
 QByteArray savepointName(int number) { return "korva_sp_" + QByteArray::number(number); }
 } // namespace
@@ -893,6 +930,8 @@ int Database::beginSavepoint()
     const int number = savepointDepth_ + 1;
     checkCommand("SAVEPOINT " + savepointName(number));
     savepointDepth_ = number;
+    acoesNoSavepoint_.resize(size_t(number));
+    acoesNoSavepoint_[size_t(number) - 1] = aposEfetivar_.size();
     return number;
 }
 
@@ -911,6 +950,9 @@ void Database::releaseSavepoint(int number) { checkCommand("RELEASE SAVEPOINT " 
 void Database::rollbackToSavepoint(int number)
 {
     const QByteArray name = endSavepoint(number);
+    // what waited for the commit since the savepoint is undone with it
+    if (size_t(number) <= acoesNoSavepoint_.size() && acoesNoSavepoint_[size_t(number) - 1] < aposEfetivar_.size())
+        aposEfetivar_.resize(acoesNoSavepoint_[size_t(number) - 1]);
     if (undone_)
         return; // the whole transaction is undone already
     checkCommand("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name);

@@ -162,6 +162,13 @@ public:
     void rollbackToSavepoint(int number);
     int savepointDepth() const { return savepointDepth_; }
 
+    // An action that waits for the outcome of the current transaction: it runs right after the
+    // transaction's COMMIT and is dropped by its ROLLBACK, or by a rollback to a savepoint taken
+    // before it. Outside a transaction it runs at once. Notices of what the transaction wrote
+    // travel this way, so nobody hears of work that is undone.
+    void aposEfetivar(std::function<void()> acao);
+    std::size_t acoesPendentes() const { return aposEfetivar_.size(); }
+
     // One statement, positional parameters, one round trip. statementId names the statement in
     // the errors (a fixed statement's name or its program tag; taken from the text when empty).
     std::shared_ptr<Result> execute(const QString& pgSql, const std::vector<BoundValue>& values,
@@ -196,6 +203,8 @@ private:
     void tellState(bool available);
     void commitKnowingTheOutcome();
     static void onNotice(void* arg, const PGresult* r);
+    // Runs an action after the commit; its failure is reported, never taken for the commit's.
+    void executaAcao(const std::function<void()>& acao);
 
     QString name_;
     std::atomic<std::thread::id> owner_;
@@ -227,6 +236,9 @@ private:
     std::vector<Listener> listeners_;
     std::vector<Notification> pending_;
     std::unique_ptr<ConnectionWatch> watch_;
+    std::vector<std::function<void()>> aposEfetivar_;
+    // For each open savepoint (by number - 1), how many actions waited when it was taken.
+    std::vector<std::size_t> acoesNoSavepoint_;
 };
 
 // What names a statement in an error: its program tag comment ("/*PRG #5107*/") when it has one,
