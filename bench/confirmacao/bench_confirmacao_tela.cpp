@@ -132,8 +132,8 @@ int main(int argc, char** argv)
                 // the box read, as the label reading leaves the screen
                 const QString numero = QStringLiteral("%1001").arg(caixa, 8, 10, QLatin1Char('0'));
                 tela->AbreLoteEntrada(numero);
-                tela->CodBarra = numero;
-                tela->id_lote_entrada = caixa++;
+                tela->Sessao().etiqueta.CodBarra = numero;
+                tela->Sessao().etiqueta.id_lote_entrada = caixa++;
                 tela->Edit2->setValue(10 + 0.001 * (i % 997));
                 tela->nEdtQtdManual->setValue(pecas);
                 const qsizetype dialogosAntes = dialogos.shown().size();

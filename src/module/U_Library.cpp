@@ -1,4 +1,6 @@
 #include "U_Library.h"
+
+#include "ServicosModulo.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_PesagemDesossa.h"
@@ -94,6 +96,7 @@ void ExF_PesagemDesossa(bool modal)
 {
     CarregaBiblioteca();
     std::unique_ptr<TF_PesagemDesossa> form(new TF_PesagemDesossa(nullptr));
+    form->DefineServicos(ServicosDoModulo());
     F_PesagemDesossa = form.get();
     const QDateTime servidor = session::DataHoraServidor();
     const QDateTime estacao = korva::app::WorkstationNow();

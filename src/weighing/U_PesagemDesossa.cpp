@@ -905,6 +905,7 @@ void TF_PesagemDesossa::b_detalheClick()
         return;
     {
         std::unique_ptr<TF_PesagemDesossaDetalhe> detalhe(new TF_PesagemDesossaDetalhe(nullptr));
+        detalhe->DefineServicos(servicos_);
         F_PesagemDesossaDetalhe = detalhe.get();
         if (CampoOrdem(QStringLiteral("SITUACAO_TABELA_PCP")).toString() != u"Iniciada")
             ui::ShowWarning(QStringLiteral("Operação não permitida! Esta Ordem de Produção não foi iniciada pelo Controle da Produção. "));

@@ -3,6 +3,7 @@
 #include "ui/C_Form5.h"
 
 #include "db/Query.h"
+#include "weighing/core/ServicosPesagem.h"
 
 #include <QDate>
 #include <QPointer>
@@ -38,6 +39,10 @@ class TF_PesagemDesossa : public TF_Consult_Form5 {
 public:
     explicit TF_PesagemDesossa(QWidget* owner = nullptr);
     ~TF_PesagemDesossa() override;
+
+    // The services the module entry hands over; the weighing screens opened from here get them.
+    void DefineServicos(weighing::ServicosPesagem servicos) { servicos_ = std::move(servicos); }
+    const weighing::ServicosPesagem& Servicos() const { return servicos_; }
 
     // ---- Station and session (set at show and by the search) ----
     QString NomeTerminal;          // the station's name in upper case
@@ -142,6 +147,7 @@ private:
 
     bool emBusca_ = false;
     bool preenchendo_ = false;
+    weighing::ServicosPesagem servicos_ = weighing::ServicosPesagem::Padrao();
 };
 
 // The current order list; the weighing screen and its dialogs read it. Replaced by every call of

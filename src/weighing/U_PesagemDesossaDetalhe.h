@@ -9,6 +9,9 @@
 #include "recording/Recusa.h"
 #include "ui/C_DetailGrid5.h"
 #include "ui/U_MensagensPesagemDesossa.h"
+#include "weighing/core/ContextoPesagem.h"
+#include "weighing/core/ServicosPesagem.h"
+#include "weighing/core/SessaoPesagem.h"
 
 #include <QList>
 #include <QPointer>
@@ -78,11 +81,23 @@ class TPlayerSom;
 // state (a scale without signal shows no weight and cannot be confirmed) and the reader's codes.
 // Closing the screen closes the ports; destroying it frees them, storing the serial settings
 // (PORT.INI).
-class TF_PesagemDesossaDetalhe : public TF_DetailGrid5, public ui::ITelaMensagensPesagem {
+class TF_PesagemDesossaDetalhe : public TF_DetailGrid5,
+                                 public ui::ITelaMensagensPesagem,
+                                 public weighing::TelaPesagem {
     Q_OBJECT
 public:
     explicit TF_PesagemDesossaDetalhe(QWidget* owner = nullptr);
     ~TF_PesagemDesossaDetalhe() override;
+
+    // ---- The weighing session and the services ------------------------------------------------
+    // The session this screen shows.
+    weighing::SessaoPesagem& Sessao() { return sessao_; }
+    const weighing::SessaoPesagem& Sessao() const { return sessao_; }
+    // The services the module entry hands over (each a default until its Part plugs in).
+    void DefineServicos(weighing::ServicosPesagem servicos);
+    const weighing::ServicosPesagem& Servicos() const { return servicos_; }
+    // The session, this screen as the services' port, its database and the notices.
+    weighing::ContextoPesagem Contexto();
 
     // ---- State of the screen (set up at show) ----------------------------------------------
     devices::TParametrizacaoPeriferico parametroPeriferico; // the station with the chosen scale
@@ -117,7 +132,6 @@ public:
     bool ValidandoPallet = false;
     bool vLendoPallet = false;
     QString vUltimoCodigoBarraConfirmado;
-    QString CodBarra;                  // the label code being read
     double PesoMedioProduto = 0;       // PESO_BRUTO of the product (kg)
 
     // ---- Live weight and tares ---------------------------------------------------------------
@@ -151,23 +165,6 @@ public:
     bool Cancelou = false;             // set by the weighing message form
     bool erroEtqGancheira = false;     // a refusal came while a hook rack's labels were read
 
-    // ---- What the label reading leaves for the confirmation ---------------------------------
-    // The reading path sets these; the confirmation reads them and records them with the pieces.
-    bool lendo_gancheira = false;      // a hook rack / pallet is being read: its path owns the
-    bool lendo_pallet = false;         // database transaction
-    bool LeuEtiquetaRastreabilidade = false; // a traceability label was read for this weighing
-    bool LeuProdutoCompostoBalanca = false;  // another producer's label with a composite product
-    bool vLendoPalletTendal = false;   // a Tendal pallet is being weighed
-    bool vLendoPalletAgrupadoPorLote = false; // a pallet grouped by lot is being weighed
-    double id_registro_abate = 0;      // slaughter record of the carcass read (0: none)
-    double id_carcaca_pesagem = 0;     // carcass weighing of the label read (0: none)
-    double id_lote_entrada = 0;        // the box read (0: none)
-    double id_endereco_almoxarifado = 0; // storage address of the label read (0: none)
-    double banda = 0;                  // side of the carcass: 1 or 2
-    int tipo_peca = 0;                 // 1 hindquarter, 2 "PA", 3 forequarter, 0 none
-    double minimoMesesCronologia = 0;  // age range of the animal read, in months
-    double maximoMesesCronologia = 0;
-    QString v_mensagens_motivos;       // disqualification reasons of the last carcass refusal
     // Q_VerificaQuarteioAutomatico: opened by the first confirmation that needs it and kept open
     // (the label reading and the reversal reopen it with another product).
     recording::QuarteioAutomatico Q_VerificaQuarteioAutomatico;
@@ -370,9 +367,9 @@ public:
     void ConectaBalanca();
     void AbreLeitor();
     void MostraEnderecamento();
-    void AtualizaGrids();
-    void LimpaDados();
-    void TocarSom(int Tipo);
+    void AtualizaGrids() override;
+    void LimpaDados() override;
+    void TocarSom(int Tipo) override;
     void LocalizaParametros(const QString& coluna_relacionada, const QString& campo_chave);
     bool verifica_habilitado_ue();
     void AtualizaNumeroCarcaca();
@@ -425,19 +422,21 @@ public:
     // Opens Q_LoteEntrada with a box number of the line's company (the box read).
     void AbreLoteEntrada(const QString& numero_caixa);
     // Carries out a refusal of the checks or of the recording: sound, message, flags, focus.
-    void ExecutaRecusa(const recording::Recusa& recusa);
+    void ExecutaRecusa(const recording::Recusa& recusa) override;
 
-    // ---- Built by the label-reading, pallet and label-printing work --------------------------
-    // The confirmation calls these; the work that builds each fills its body (empty until then).
-    virtual void ConfirmaPalletTendal(const QString& /*codigo*/, double /*peso*/) {}
-    virtual void ConfirmaPalletAgrupadoPorLote(const QString& /*codigo*/, double /*peso*/) {}
-    virtual void ImprimeEtiquetaDestino() {}      // the label of the order's slaughter destination
-    virtual void ImprimeEtiquetaLinha() {}        // the label of the production line
-    // The labels of a hook rack read one by one (the label-reading form's list); none without it.
-    virtual std::optional<std::vector<recording::EtiquetaGancheira>> EtiquetasGancheira() { return std::nullopt; }
-    virtual void LiberaLeituraEtiqueta() {}       // frees the label-reading form, if there is one
-    // A label code from the serial reader. Nothing yet.
-    virtual void DataPacketLeitorPacket(QObject* Sender, const QString& Str);
+    // ---- Calls into the services ---------------------------------------------------------------
+    // Pallets (Tendal, grouped by lot) confirmed as a whole.
+    void ConfirmaPalletTendal(const QString& codigo, double peso);
+    void ConfirmaPalletAgrupadoPorLote(const QString& codigo, double peso);
+    // The labels after a weighing (the pieces just recorded), inside its transaction; a refusal is
+    // carried out and the weighing stays recorded.
+    void ImprimeEtiquetaDestino(const std::vector<recording::PecaGravada>& pecas);
+    void ImprimeEtiquetaLinha(const std::vector<recording::PecaGravada>& pecas);
+    // The labels of a hook rack read one by one (the label-reading list); none without it.
+    std::optional<std::vector<recording::EtiquetaGancheira>> EtiquetasGancheira();
+    void LiberaLeituraEtiqueta();      // frees the label-reading list, if there is one
+    // A label code from the serial reader, the label field or the typed code.
+    void DataPacketLeitorPacket(QObject* Sender, const QString& Str);
 
     // ---- Entry modes, keys and toolbar (U_PesagemDesossaDetalheModos.cpp) --------------------
     // The mode change (also run by FormShow): the scale of the combo, the devices the mode needs
@@ -485,19 +484,35 @@ public:
     // FiltroPesquisa).
     QString sqlBuscaProduto(bool FiltroPesquisa);
 
-    // ---- Commands whose screens are built by other work -------------------------------------
-    // The keys and toolbar call these; the work that builds each screen fills its body (empty
-    // until then). Tests override them to see the calls.
-    virtual void SpeedButton11Click() {}          // F10: reversal of the last weighing
-    virtual void btnEstornarEtiquetasClick() {}   // Alt+F10: label reversal dialog
+    // ---- Commands whose screens are the services' -------------------------------------------
+    void SpeedButton11Click();         // F10: reversal of the last weighing
+    void btnEstornarEtiquetasClick();  // Alt+F10: label reversal dialog
     // The entry mode from the order line's check-weighing and label flags (the confirmation's
     // module builds it).
     virtual void IgnoraLeituraConferencia();
-    virtual void MostraPacotesGRF() {}            // GRF package form (key 99 of CLAUSULA_IN is ready)
-    virtual void MostraEscolhaImpressora() {}     // printer-choice form
-    virtual void MostraRetornoMateriaPrima() {}   // the return screen, shown modally
+    void MostraPacotesGRF();           // GRF package form (key 99 of CLAUSULA_IN is ready)
+    void MostraEscolhaImpressora();    // printer-choice form
+    void MostraRetornoMateriaPrima();  // the return screen, shown modally
     // A stop of the order's planning table through the order list's stop control.
     virtual void IniciaParadaProducao(const QVariant& idTabelaPcp);
+
+    // ---- weighing::TelaPesagem: what the services and the rules ask of the screen -------------
+    void MostraMensagem(const QString& texto, int tamanhoFonte) override;
+    void MostraErro(const QString& texto) override;
+    bool MensagemPesoInvalido(const QString& texto, int tamanhoFonte, const QString& textoLog) override;
+    void FechaPesagem() override;
+    void PesoConfirmado() override;
+    void IniciaRelogioConfirmado() override;
+    void EscondePesoConfirmado() override;
+    void PedePesoPrix() override;
+    void AvisaAtividade() override;
+    void ProcessaEventos() override;
+    void Espera(int ms) override;
+    bool EtiquetaPodeFocar() const override;
+    bool PainelEtiquetaVisivel() const override;
+    bool ConfirmaHabilitado() const override;
+    void HabilitaConfirma(bool sim) override;
+    bool PainelParadaVisivel() const override;
 
     // ---- ui::ITelaMensagensPesagem ------------------------------------------------------------
     void setCancelou(bool cancelou) override { Cancelou = cancelou; }
@@ -567,6 +582,10 @@ private:
     void DesligaBalanca();
     void AplicaModo(int modo);
     void RecusaProduto(bool flagsDaLeitura);
+    weighing::SessaoPesagem sessao_;
+    weighing::ServicosPesagem servicos_ = weighing::ServicosPesagem::Padrao();
+    // the label just read (the session's)
+    weighing::DadosEtiqueta& Lida() { return sessao_.etiqueta; }
     bool saindoPeso_ = false;
     bool validandoProduto_ = false;
 

@@ -991,7 +991,6 @@ void TF_PesagemDesossaDetalhe::GravaLog()
 
 // ---- Built by the label-reading work ---------------------------------------------------------------
 
-void TF_PesagemDesossaDetalhe::DataPacketLeitorPacket(QObject* /*Sender*/, const QString& /*Str*/) {}
 
 void TF_PesagemDesossaDetalhe::CheckBox2Click()
 {

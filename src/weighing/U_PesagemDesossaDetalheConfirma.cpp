@@ -30,6 +30,7 @@
 #include "ui/Panel.h"
 #include "ui/U_Mensagem.h"
 #include "ui/U_MensagensPesagemDesossa.h"
+#include "weighing/core/ConfirmacaoPesagem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -202,7 +203,7 @@ void TF_PesagemDesossaDetalhe::ExecutaRecusa(const recording::Recusa& r)
                 weighing::Foca(Edit6);
             }
         }
-        if (r.marcaGancheira && lendo_gancheira)
+        if (r.marcaGancheira && Lida().lendo_gancheira)
             erroEtqGancheira = true;
     };
     if (r.fechaPesagem)
@@ -235,7 +236,7 @@ void TF_PesagemDesossaDetalhe::ExecutaRecusa(const recording::Recusa& r)
     if (r.limpaLeitura && CheckBox2->isChecked()) {
         Edit6->setEnabled(true);
         Edit6->clear();
-        CodBarra.clear();
+        Lida().CodBarra.clear();
         weighing::Foca(Edit6);
     }
     switch (r.foco) {
@@ -285,7 +286,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     const int modo = FormaEntrada();
     const bool prix = parametroPeriferico.protocoloBalancaPrix == 1;
     QObject* const balanca = ComDataPacketBalanca;
-    const auto ultimoCodigo = [this] { vUltimoCodigoBarraConfirmado = CodBarra; };
+    const auto ultimoCodigo = [this] { vUltimoCodigoBarraConfirmado = Lida().CodBarra; };
     // v_erro tells the callers whether this confirmation was refused (a refusal of an earlier one
     // would otherwise hold every later one of a one-packet scale for its pause)
     v_erro = false;
@@ -350,18 +351,18 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
         return;
     }
     // 8. a Tendal pallet
-    if (vLendoPalletTendal) {
+    if (Lida().vLendoPalletTendal) {
         ConfirmaPalletTendal(Edit6->text(), Peso_Gravar);
         return;
     }
     // 9. - 11.
-    if (!LeuEtiquetaRastreabilidade && !LeuProdutoCompostoBalanca && !vLendoPalletAgrupadoPorLote
+    if (!Lida().LeuEtiquetaRastreabilidade && !Lida().LeuProdutoCompostoBalanca && !Lida().vLendoPalletAgrupadoPorLote
         && modo == weighing::feLeitorBalanca && db::numberOf(db::fieldValue(Q_Parametros, QStringLiteral("UTILIZA_QUEBRA_FRIO_DESOSSA"))) == 0) {
         RecusaConfirmacao(QStringLiteral("É necessário informar o codigo de barras de rastreabilidade para a forma entrada Leitor/Balança!"),
                           false);
         return;
     }
-    if (LeuProdutoCompostoBalanca && modo != weighing::feLeitorBalanca) {
+    if (Lida().LeuProdutoCompostoBalanca && modo != weighing::feLeitorBalanca) {
         RecusaConfirmacao(QStringLiteral("É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com produto composto!"));
         return;
     }
@@ -383,7 +384,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     }
     // 14. - 15. the carcass and the box read
     if (modoLeitor(modo)) {
-        if (!ValidaDestinoCarcaca(db::numberText(banda))) {
+        if (!ValidaDestinoCarcaca(db::numberText(Lida().banda))) {
             v_erro = true;
             return;
         }
@@ -419,11 +420,11 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     if (esgotado
         && (db::numberOf(db::fieldValue(Q_Parametros, QStringLiteral("EXIGE_PRODUTO_MATERIA_PRIMA_OP"))) == 1 || versaoControleEstoque == 2)) {
         MostraMensagem(QStringLiteral("Operação não Permitida! Quantidade de peças esgotada! "), 27);
-        if (lendo_gancheira) {
+        if (Lida().lendo_gancheira) {
             erroEtqGancheira = true;
             Edit6->setEnabled(true);
             Edit6->clear();
-            CodBarra.clear();
+            Lida().CodBarra.clear();
             weighing::Foca(Edit6);
         }
         Pesando = false;
@@ -432,7 +433,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
         return;
     }
     // 19. a pallet grouped by lot
-    if (vLendoPalletAgrupadoPorLote) {
+    if (Lida().vLendoPalletAgrupadoPorLote) {
         if (ChkPesagemManual->isChecked())
             Peso_Gravar = Edit2->Value();
         ConfirmaPalletAgrupadoPorLote(Edit6->text(), Peso_Gravar);
@@ -549,99 +550,39 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
         return;
     }
 
-    // 27. the confirmation's transaction, which also covers the labels printed after the pieces:
-    // a label that cannot be printed undoes the weighing. A rack or pallet being read owns the
-    // transaction; this confirmation is then bounded by a savepoint, so that a failure undoes
-    // this confirmation alone and the owner commits or rolls back the rest.
-    db::Database& base = Q_OrdemProducao.database();
-    std::optional<db::UnitOfWork> trabalho;
-    if (base.InTransaction() || (!lendo_gancheira && !lendo_pallet))
-        trabalho.emplace(base);
-    const auto desfaz = [&] {
-        try {
-            if (trabalho)
-                trabalho->rollback();
-        } catch (...) {
-            // the connection is gone: the server has rolled back already
-        }
-        trabalho.reset();
-    };
-    const auto efetiva = [&] {
-        if (trabalho)
-            trabalho->commit();
-        trabalho.reset();
-    };
     // the weighing cannot be confirmed twice meanwhile
     Nova_Pesagem = false;
     B_Confirma->setEnabled(ChkPesagemManual->isChecked() || prix);
     devices::EsperaAtual().processaEventos();
 
-    // 28. - 29. every piece or none (the recording bounds them by a savepoint of its own)
-    const recording::ResultadoGravacao r = recording::GravaPesagem(DadosGravacao(n, idPesagem), base);
-    id_lote_entrada = r.id_lote_entrada;
-    if (r.numero_carcaca > 0)
+    // 27. - 31. every piece or none, "Peso Confirmado!", the labels, the commit (a label that
+    // cannot be printed undoes the weighing)
+    weighing::EtiquetasConfirmacao etiquetas;
+    etiquetas.destino = [this] {
+        Q_VerificaDestino.Close();
+        db::bindNumber(Q_VerificaDestino.ParamByName(QStringLiteral("id_ordem_producao")),
+                       CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+        Q_VerificaDestino.Open();
+        return db::numberOf(db::fieldValue(Q_VerificaDestino, QStringLiteral("IMPRIME_ETIQUETA"))) == 1;
+    };
+    etiquetas.linha = db::numberOf(CampoLinha(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA"))) == 1;
+    weighing::ContextoPesagem contexto = Contexto();
+    const weighing::ResultadoConfirmacao c =
+        weighing::GravaConfirmacao(contexto, servicos_, DadosGravacao(n, idPesagem), etiquetas);
+    const recording::ResultadoGravacao& r = c.gravacao;
+    Lida().id_lote_entrada = r.id_lote_entrada;
+    using Situacao = recording::ResultadoGravacao::Situacao;
+    if (r.numero_carcaca > 0 && (r.situacao != Situacao::Gravado || c.gravada))
         numero_carcaca = r.numero_carcaca;
     else
         AtualizaNumeroCarcaca();
-
-    using Situacao = recording::ResultadoGravacao::Situacao;
-    if (r.situacao == Situacao::Gravado) {
-        // 30. after the last piece: "Peso Confirmado!" and the labels, then the commit
-        QString falha;
-        bool falhou = false;
-        try {
-            Label28->setVisible(true);
-            if (!pnlMensagem->isHidden())
-                pnlMensagem->setVisible(false);
-            Q_VerificaDestino.Close();
-            db::bindNumber(Q_VerificaDestino.ParamByName(QStringLiteral("id_ordem_producao")),
-                       CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
-            Q_VerificaDestino.Open();
-            if (db::numberOf(db::fieldValue(Q_VerificaDestino, QStringLiteral("IMPRIME_ETIQUETA"))) == 1)
-                ImprimeEtiquetaDestino();
-            if (db::numberOf(CampoLinha(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA"))) == 1)
-                ImprimeEtiquetaLinha();
-            efetiva();
-        } catch (const korva::app::SilentAbort&) {
-            falhou = true;
-            falha = recording::kMensagemAbort;
-        } catch (const db::DbError& x) {
-            falhou = true;
-            falha = x.primary().isEmpty() ? x.message() : x.primary();
-        } catch (const std::exception& x) {
-            falhou = true;
-            falha = QString::fromUtf8(x.what());
-        }
-        if (!falhou) {
-            // the 3000 ms of "Peso Confirmado!" count from the end of the printing
-            Timer1->start();
-        } else {
-            // 31. nothing of the weighing stays; the screen goes on as after a success
-            desfaz();
-            Label28->setVisible(false);
-            AtualizaNumeroCarcaca();
-            ui::ShowError(recording::TextoErroConfirmacao(falha));
-        }
-    } else if (r.situacao == Situacao::Parada) {
-        // a per-piece stop (no piece stays): the transaction ends before its message; the lot's
-        // silent abort also shows the error box
-        if (r.parada.abortaSilencioso)
-            desfaz();
-        else
-            efetiva();
-        ExecutaRecusa(r.parada);
-        if (!r.parada.abortaSilencioso) {
-            EncerraGravacao();
-            return;
-        }
-        ui::ShowError(r.mensagemErro);
-    } else {
-        // 31. the recording was undone
-        desfaz();
-        ui::ShowError(r.mensagemErro);
+    if (!c.erro.isEmpty())
+        ui::ShowError(c.erro);
+    if (r.situacao == Situacao::Parada && !r.parada.abortaSilencioso) {
+        EncerraGravacao();
+        return;
     }
     // 32. - 36.
-    efetiva();
     EncerraGravacao();
     PreparaProximaPesagem();
     ultimoCodigo();
@@ -655,20 +596,20 @@ recording::EntradaGravacao TF_PesagemDesossaDetalhe::DadosGravacao(int pecas, do
     e.pecas = pecas;
     e.Peso_Gravar = Peso_Gravar;
     e.id_pesagem_desossa = idPesagem;
-    e.lendo_gancheira = lendo_gancheira;
-    e.lendo_pallet = lendo_pallet;
+    e.lendo_gancheira = Lida().lendo_gancheira;
+    e.lendo_pallet = Lida().lendo_pallet;
 
     e.formaEntrada = FormaEntrada();
     e.id_ordem_producao = db::numberOf(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
-    e.id_registro_abate = id_registro_abate;
-    e.id_carcaca_pesagem = id_carcaca_pesagem;
-    e.id_lote_entrada = id_lote_entrada;
-    e.id_endereco_almoxarifado = id_endereco_almoxarifado;
-    e.banda = banda;
-    e.tipo_peca = tipo_peca;
-    e.CodBarra = CodBarra;
+    e.id_registro_abate = Lida().id_registro_abate;
+    e.id_carcaca_pesagem = Lida().id_carcaca_pesagem;
+    e.id_lote_entrada = Lida().id_lote_entrada;
+    e.id_endereco_almoxarifado = Lida().id_endereco_almoxarifado;
+    e.banda = Lida().banda;
+    e.tipo_peca = Lida().tipo_peca;
+    e.CodBarra = Lida().CodBarra;
     e.vFormaMovimentacao = vFormaMovimentacao;
-    e.LeuProdutoCompostoBalanca = LeuProdutoCompostoBalanca;
+    e.LeuProdutoCompostoBalanca = Lida().LeuProdutoCompostoBalanca;
     e.Usuario_conectado = Usuario_conectado;
     e.nomeTerminal = nomeTerminal;
     e.id_parametro_lote = id_parametro_lote;
@@ -748,7 +689,7 @@ void TF_PesagemDesossaDetalhe::EncerraGravacao()
     }
     LiberaLeituraEtiqueta();
     Edit6->clear();
-    CodBarra.clear();
+    Lida().CodBarra.clear();
     LimpaDados();
     TestaNumeracaoPecas();
     if (parametroPeriferico.protocoloBalancaPrix == 1) {
@@ -780,7 +721,7 @@ void TF_PesagemDesossaDetalhe::PreparaProximaPesagem()
     }
     if (CheckBox2->isChecked() && modoLeitor(modo) && parametroPeriferico.TipoLeitor == u"L")
         leitor_usb = true;
-    LeuEtiquetaRastreabilidade = false;
+    Lida().LeuEtiquetaRastreabilidade = false;
 }
 
 // ---- The checks ---------------------------------------------------------------------------------------
@@ -890,12 +831,12 @@ bool TF_PesagemDesossaDetalhe::VerificaDataAbateCaixa()
                              + QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
                          15);
     RegraLeitor();
-    if (lendo_gancheira)
+    if (Lida().lendo_gancheira)
         erroEtqGancheira = true;
     if (CheckBox2->isChecked()) {
         Edit6->setEnabled(true);
         Edit6->clear();
-        CodBarra.clear();
+        Lida().CodBarra.clear();
         weighing::Foca(Edit6);
     }
     return false;
@@ -916,14 +857,14 @@ bool TF_PesagemDesossaDetalhe::ValidaDestinoCarcaca(const QString& lado)
     };
     recording::EntradaDestinoCarcaca e;
     e.lado = lado;
-    e.id_registro_abate = id_registro_abate;
-    e.id_carcaca_pesagem = id_carcaca_pesagem;
+    e.id_registro_abate = Lida().id_registro_abate;
+    e.id_carcaca_pesagem = Lida().id_carcaca_pesagem;
     e.habilitadoUE = habilitadoUE;
-    e.minimoMesesCronologia = minimoMesesCronologia;
-    e.maximoMesesCronologia = maximoMesesCronologia;
+    e.minimoMesesCronologia = Lida().minimoMesesCronologia;
+    e.maximoMesesCronologia = Lida().maximoMesesCronologia;
     e.vFormaMovimentacao = vFormaMovimentacao;
     e.formaEntrada = FormaEntrada();
-    e.lendo_gancheira = lendo_gancheira;
+    e.lendo_gancheira = Lida().lendo_gancheira;
     e.id_ordem_producao = db::numberOf(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     e.caixa = caixaAtual();
     e.reabreCaixa = [this, caixaAtual] {
@@ -937,10 +878,10 @@ bool TF_PesagemDesossaDetalhe::ValidaDestinoCarcaca(const QString& lado)
     e.operacao = CampoOrdemLista(QStringLiteral("OPERACAO")).toString();
     e.dataAbateOrdem = CampoOrdemLista(QStringLiteral("DATA_ABATE")).toDateTime();
     const recording::ResultadoDestinoCarcaca r = recording::ValidaDestinoCarcaca(e, Q_OrdemProducao.database());
-    id_registro_abate = r.id_registro_abate;
-    id_carcaca_pesagem = r.id_carcaca_pesagem;
+    Lida().id_registro_abate = r.id_registro_abate;
+    Lida().id_carcaca_pesagem = r.id_carcaca_pesagem;
     if (r.v_mensagens_motivos)
-        v_mensagens_motivos = *r.v_mensagens_motivos;
+        Lida().v_mensagens_motivos = *r.v_mensagens_motivos;
     if (!r.aceita) {
         ExecutaRecusa(r.recusa);
         return false;
@@ -1009,3 +950,143 @@ void TF_PesagemDesossaDetalhe::IgnoraLeituraConferencia()
         }
     }
 }
+
+// ---- The services ---------------------------------------------------------------------------------
+
+void TF_PesagemDesossaDetalhe::DefineServicos(weighing::ServicosPesagem servicos)
+{
+    const weighing::ServicosPesagem padrao = weighing::ServicosPesagem::Padrao();
+    // a service left out keeps its default
+    if (!servicos.leitura)
+        servicos.leitura = padrao.leitura;
+    if (!servicos.pallets)
+        servicos.pallets = padrao.pallets;
+    if (!servicos.etiquetas)
+        servicos.etiquetas = padrao.etiquetas;
+    if (!servicos.estornos)
+        servicos.estornos = padrao.estornos;
+    if (!servicos.retornos)
+        servicos.retornos = padrao.retornos;
+    if (!servicos.avisos)
+        servicos.avisos = padrao.avisos;
+    servicos_ = std::move(servicos);
+}
+
+weighing::ContextoPesagem TF_PesagemDesossaDetalhe::Contexto()
+{
+    return weighing::ContextoPesagem{sessao_, *this, Q_OrdemProducao.database(), servicos_.avisos.get()};
+}
+
+void TF_PesagemDesossaDetalhe::ConfirmaPalletTendal(const QString& codigo, double peso)
+{
+    weighing::ContextoPesagem c = Contexto();
+    servicos_.pallets->ConfirmaPalletTendal(c, codigo, peso);
+}
+
+void TF_PesagemDesossaDetalhe::ConfirmaPalletAgrupadoPorLote(const QString& codigo, double peso)
+{
+    weighing::ContextoPesagem c = Contexto();
+    servicos_.pallets->ConfirmaPalletAgrupadoPorLote(c, codigo, peso);
+}
+
+void TF_PesagemDesossaDetalhe::ImprimeEtiquetaDestino(const std::vector<recording::PecaGravada>& pecas)
+{
+    weighing::ContextoPesagem c = Contexto();
+    if (const std::optional<recording::Recusa> r = servicos_.etiquetas->ImprimeEtiquetaDestino(c, pecas))
+        ExecutaRecusa(*r);
+}
+
+void TF_PesagemDesossaDetalhe::ImprimeEtiquetaLinha(const std::vector<recording::PecaGravada>& pecas)
+{
+    weighing::ContextoPesagem c = Contexto();
+    if (const std::optional<recording::Recusa> r = servicos_.etiquetas->ImprimeEtiquetaLinha(c, pecas))
+        ExecutaRecusa(*r);
+}
+
+std::optional<std::vector<recording::EtiquetaGancheira>> TF_PesagemDesossaDetalhe::EtiquetasGancheira()
+{
+    return servicos_.leitura->EtiquetasGancheira();
+}
+
+void TF_PesagemDesossaDetalhe::LiberaLeituraEtiqueta() { servicos_.leitura->LiberaLeituraEtiqueta(); }
+
+void TF_PesagemDesossaDetalhe::DataPacketLeitorPacket(QObject* /*Sender*/, const QString& Str)
+{
+    weighing::ContextoPesagem c = Contexto();
+    servicos_.leitura->LeCodigo(c, Str);
+}
+
+void TF_PesagemDesossaDetalhe::SpeedButton11Click()
+{
+    weighing::ContextoPesagem c = Contexto();
+    servicos_.estornos->EstornaUltimaPesagem(c, this);
+}
+
+void TF_PesagemDesossaDetalhe::btnEstornarEtiquetasClick()
+{
+    weighing::ContextoPesagem c = Contexto();
+    servicos_.estornos->EstornaEtiquetas(c, this);
+}
+
+void TF_PesagemDesossaDetalhe::MostraPacotesGRF() { servicos_.etiquetas->MostraPacotesGRF(this); }
+
+void TF_PesagemDesossaDetalhe::MostraEscolhaImpressora() { servicos_.etiquetas->MostraEscolhaImpressora(this); }
+
+void TF_PesagemDesossaDetalhe::MostraRetornoMateriaPrima()
+{
+    weighing::ContextoPesagem c = Contexto();
+    servicos_.retornos->MostraRetornoMateriaPrima(c, this);
+}
+
+// ---- weighing::TelaPesagem ---------------------------------------------------------------------
+
+void TF_PesagemDesossaDetalhe::MostraMensagem(const QString& texto, int tamanhoFonte) { ::MostraMensagem(texto, tamanhoFonte); }
+
+void TF_PesagemDesossaDetalhe::MostraErro(const QString& texto) { ui::ShowError(texto); }
+
+bool TF_PesagemDesossaDetalhe::MensagemPesoInvalido(const QString& texto, int tamanhoFonte, const QString& textoLog)
+{
+    std::unique_ptr<TF_MensagensPesagemDesossa> form(new TF_MensagensPesagemDesossa(this, *this));
+    QFont f = form->Label1->font();
+    f.setPointSize(tamanhoFonte);
+    form->Label1->setFont(f);
+    form->Label1->setText(texto);
+    form->B_Continuar->setVisible(false);
+    Mensagem = textoLog.left(250);
+    ui::ExecModal(*form);
+    return Cancelou;
+}
+
+void TF_PesagemDesossaDetalhe::FechaPesagem() { SpeedButton10Click(); }
+
+void TF_PesagemDesossaDetalhe::PesoConfirmado()
+{
+    Label28->setVisible(true);
+    if (!pnlMensagem->isHidden())
+        pnlMensagem->setVisible(false);
+}
+
+void TF_PesagemDesossaDetalhe::IniciaRelogioConfirmado() { Timer1->start(); }
+
+void TF_PesagemDesossaDetalhe::EscondePesoConfirmado() { Label28->setVisible(false); }
+
+void TF_PesagemDesossaDetalhe::PedePesoPrix() { sessaoBalanca->pedePeso(); }
+
+void TF_PesagemDesossaDetalhe::AvisaAtividade()
+{
+    QCoreApplication::postEvent(this, new QEvent(paradas::EventoAtividade));
+}
+
+void TF_PesagemDesossaDetalhe::ProcessaEventos() { devices::EsperaAtual().processaEventos(); }
+
+void TF_PesagemDesossaDetalhe::Espera(int ms) { devices::EsperaAtual().aguarda(ms); }
+
+bool TF_PesagemDesossaDetalhe::EtiquetaPodeFocar() const { return weighing::PodeFocar(Edit6); }
+
+bool TF_PesagemDesossaDetalhe::PainelEtiquetaVisivel() const { return !Panel_Etiqueta->isHidden(); }
+
+bool TF_PesagemDesossaDetalhe::ConfirmaHabilitado() const { return B_Confirma->isEnabled(); }
+
+void TF_PesagemDesossaDetalhe::HabilitaConfirma(bool sim) { B_Confirma->setEnabled(sim); }
+
+bool TF_PesagemDesossaDetalhe::PainelParadaVisivel() const { return !pnlParar->isHidden(); }

@@ -85,7 +85,7 @@ void TF_PesagemDesossaDetalhe::RecusaProduto(bool flagsDaLeitura)
     PesoMedioProduto = 0;
     MostraJanelaPeso();
     Edit6->clear();
-    CodBarra.clear();
+    Lida().CodBarra.clear();
     Edit6->setEnabled(true);
     LimpaDados();
     if (Edit3->isReadOnly())

@@ -8,6 +8,7 @@
 
 #include "EstacaoDeTeste.h"
 #include "PortasDeTeste.h"
+#include "support/ServicosGravados.h"
 
 #include "app/Exceptions.h"
 #include "app/Sound.h"
@@ -53,18 +54,25 @@ using linhas::espera;
 // The colour of a figure of the weight display.
 QString cor(const QLabel* l) { return l->palette().color(QPalette::WindowText).name(); }
 
-// The screen with the label hooks counted; the line's label may fail as a printer does.
+// The screen with fake services: the labels printed are counted, and the line's label may fail
+// as a printer does.
 class TelaConfirmacao : public TF_PesagemDesossaDetalhe {
 public:
-    using TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe;
-    void ImprimeEtiquetaDestino() override { ++etiquetasDestino; }
-    void ImprimeEtiquetaLinha() override
+    TelaConfirmacao()
     {
-        ++etiquetasLinha;
-        relogioAoImprimir = Timer1->isActive();
-        if (falhaAoImprimir)
-            falhaAoImprimir();
+        servicos->aoChamar = [this](const QString& chamada) {
+            if (chamada == QLatin1String("EtiquetaDestino"))
+                ++etiquetasDestino;
+            if (chamada != QLatin1String("EtiquetaLinha"))
+                return;
+            ++etiquetasLinha;
+            relogioAoImprimir = Timer1->isActive();
+            if (falhaAoImprimir)
+                falhaAoImprimir();
+        };
+        DefineServicos(servicos->servicos());
     }
+    std::shared_ptr<testsupport::ServicosGravados> servicos = testsupport::ServicosGravados::Novos();
     int etiquetasDestino = 0;
     int etiquetasLinha = 0;
     bool relogioAoImprimir = false;
@@ -173,8 +181,8 @@ protected:
         modo(t, weighing::feManual);
         produto(t, QStringLiteral("2001"));
         t.AbreLoteEntrada(QStringLiteral("00052001001"));
-        t.CodBarra = QStringLiteral("00052001001");
-        t.id_lote_entrada = 500001;
+        t.Sessao().etiqueta.CodBarra = QStringLiteral("00052001001");
+        t.Sessao().etiqueta.id_lote_entrada = 500001;
         t.Edit2->setValue(10);
         t.nEdtQtdManual->setValue(3);
         return t;
@@ -240,10 +248,10 @@ TEST_F(ConfirmacaoPesagem, ThreePiecesOfTenKilosTypedInManualModeAreRecordedInOn
     EXPECT_TRUE(t.Nova_Pesagem);
     EXPECT_TRUE(t.PermiteGravar);
     EXPECT_TRUE(t.B_Confirma->isEnabled());
-    EXPECT_TRUE(t.CodBarra.isEmpty());
+    EXPECT_TRUE(t.Sessao().etiqueta.CodBarra.isEmpty());
     EXPECT_TRUE(t.Edit6->text().isEmpty());
     EXPECT_TRUE(t.vUltimoCodigoBarraConfirmado.isEmpty());
-    EXPECT_DOUBLE_EQ(t.id_lote_entrada, 500001);
+    EXPECT_DOUBLE_EQ(t.Sessao().etiqueta.id_lote_entrada, 500001);
     EXPECT_EQ(t.Q_Principal.FieldByName(QStringLiteral("NUMERO")).AsInteger(), 5) << "the grid shows the newest first";
     EXPECT_TRUE(t.AtualizouOrdem);
     EXPECT_EQ(um("select situacao from korva_pcp.ordem_producao where id_ordem_producao = 2001"), "P");
@@ -345,7 +353,7 @@ TEST_F(ConfirmacaoPesagem, EachRefusalOfTheFixedOrderShowsItsMessageAndWritesNot
          "linhas",
          "É necessário informar o codigo de barras de rastreabilidade para a forma entrada Leitor/Balança!", 27, 2, false},
         {"10: a third party's composite product outside reader and scale", "", "2001", "Industrializados",
-         [](TelaConfirmacao& t) { t.LeuProdutoCompostoBalanca = true; }, "linhas",
+         [](TelaConfirmacao& t) { t.Sessao().etiqueta.LeuProdutoCompostoBalanca = true; }, "linhas",
          "É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com produto composto!",
          27, 2, false},
         {"11: no product (stock-control version 2: no family check)", "", "2001", "Industrializados",
@@ -434,8 +442,8 @@ TEST_F(ConfirmacaoPesagem, EachRefusalOfTheFixedOrderShowsItsMessageAndWritesNot
         modo(t, weighing::feManual);
         produto(t, t.Q_OrdemProducao.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString());
         t.AbreLoteEntrada(QStringLiteral("00052001001"));
-        t.CodBarra = QStringLiteral("00052001001");
-        t.id_lote_entrada = 500001;
+        t.Sessao().etiqueta.CodBarra = QStringLiteral("00052001001");
+        t.Sessao().etiqueta.id_lote_entrada = 500001;
         t.Edit2->setValue(10);
         if (c.prepara)
             c.prepara(t);
@@ -486,7 +494,7 @@ TEST_F(ConfirmacaoPesagem, WhileARacksLabelsAreReadTheRackFlagIsRaisedOnlyByTheR
          },
          false},
         {"10: a third party's composite product outside reader and scale",
-         [](TelaConfirmacao& t) { t.LeuProdutoCompostoBalanca = true; }, true},
+         [](TelaConfirmacao& t) { t.Sessao().etiqueta.LeuProdutoCompostoBalanca = true; }, true},
         {"11: no product",
          [](TelaConfirmacao& t) {
              t.versaoControleEstoque = 2;
@@ -499,7 +507,7 @@ TEST_F(ConfirmacaoPesagem, WhileARacksLabelsAreReadTheRackFlagIsRaisedOnlyByTheR
         Dialogos d;
         TelaConfirmacao& t = manual();
         c.prepara(t);
-        t.lendo_gancheira = true;
+        t.Sessao().etiqueta.lendo_gancheira = true;
         t.erroEtqGancheira = false;
         t.B_ConfirmaClick(t.B_Confirma);
         ASSERT_EQ(d.vistos.size(), 1) << d.textos().join(u'|').toStdString();
@@ -666,7 +674,7 @@ TEST_F(ConfirmacaoPesagem, ALabelThatCannotBePrintedUndoesTheWeighing)
         t.falhaAoImprimir = c.falha;
         if (c.rack) {
             banco->StartTransaction();
-            t.lendo_gancheira = true;
+            t.Sessao().etiqueta.lendo_gancheira = true;
         }
         const QString antes = estoque();
         sons.clear();

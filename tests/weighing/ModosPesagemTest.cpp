@@ -6,6 +6,7 @@
 
 #include "EstacaoDeTeste.h"
 #include "PortasDeTeste.h"
+#include "support/ServicosGravados.h"
 
 #include "app/Exceptions.h"
 #include "app/Sound.h"
@@ -49,31 +50,31 @@ namespace {
 using linhas::espera;
 using linhas::Ponta;
 
-// The screen with the commands of other work counted.
+// The screen with the confirmation counted and fake services recording the codes read and the
+// commands of the other subsystems.
 class TelaModos : public TF_PesagemDesossaDetalhe {
 public:
-    using TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe;
-    void B_ConfirmaClick(QObject* sender) override { confirmacoes << sender; }
-    void DataPacketLeitorPacket(QObject*, const QString& codigo) override { leituras << codigo; }
-    void SpeedButton11Click() override { chamadas << QStringLiteral("Ultima"); }
-    void btnEstornarEtiquetasClick() override { chamadas << QStringLiteral("EstornaEtiquetas"); }
-    void MostraPacotesGRF() override { chamadas << QStringLiteral("GRF"); }
-    void MostraEscolhaImpressora() override { chamadas << QStringLiteral("Impressora"); }
-    void MostraRetornoMateriaPrima() override
+    TelaModos()
     {
-        chamadas << QStringLiteral("Retorno");
-        if (aoRetornar)
-            aoRetornar();
+        servicos->aoChamar = [this](const QString& chamada) {
+            if (chamada.startsWith(QLatin1String("Leitura ")))
+                leituras << chamada.mid(8);
+            else if (chamada != QLatin1String("LiberaLeitura"))
+                chamadas << chamada;
+            if (chamada == QLatin1String("Retorno") && aoRetornar)
+                aoRetornar();
+        };
+        DefineServicos(servicos->servicos());
     }
+    void B_ConfirmaClick(QObject* sender) override { confirmacoes << sender; }
     void IniciaParadaProducao(const QVariant& tabela) override { chamadas << QStringLiteral("Parada ") + tabela.toString(); }
 
+    std::shared_ptr<testsupport::ServicosGravados> servicos = testsupport::ServicosGravados::Novos();
     QList<QObject*> confirmacoes;
     QStringList leituras;
     QStringList chamadas;
     std::function<void()> aoRetornar;
 };
-
-
 
 class ModosPesagem : public EstacaoDeTeste<TelaModos> {
 protected:

@@ -158,7 +158,7 @@ TEST_F(ProdutoPesagem, AnotherProductIsRefusedWithTheOrdersTableAndNothingTypedE
         EXPECT_FALSE(t.ValidandoPallet);
         EXPECT_TRUE(t.Edit6->text().isEmpty());
         EXPECT_TRUE(t.Edit6->isEnabled());
-        EXPECT_TRUE(t.CodBarra.isEmpty());
+        EXPECT_TRUE(t.Sessao().etiqueta.CodBarra.isEmpty());
         EXPECT_EQ(t.Edit3->text(), codigo) << "an editable product field keeps what was typed";
         EXPECT_TRUE(t.Label13->text().isEmpty()) << "no description of the previous product stays";
         EXPECT_TRUE(t.lblJanelaPeso->text().isEmpty());
