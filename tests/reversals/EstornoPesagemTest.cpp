@@ -31,7 +31,7 @@ protected:
         e.formaEntrada = 3;
         e.id_ordem_producao = 3001;
         e.codigoProduto = QStringLiteral("1001");
-        e.id_familia = QVariant();
+        e.id_familia.reset();
         e.id_parametro_lote = 1;
         e.id_linha_producao = 3;
         e.codigo_almoxarifado_producao = 20;
