@@ -163,11 +163,14 @@ TEST_F(Reconnection, ATransactionTheConnectionTookIsReportedUndoneAndNothingRuns
     Database d(kDataBase);
     d.setConnectionString(scratch->conninfo());
     setUp(d);
+    int told = 0; // what waited for the commit is never told of a transaction the server undid
     {
         UnitOfWork outer(d);
         d.executeScript("insert into reconexao values (1)");
+        d.aposEfetivar([&told] { ++told; });
         UnitOfWork inner(d); // a savepoint of the same transaction
         d.executeScript("insert into reconexao values (2)");
+        d.aposEfetivar([&told] { ++told; });
         admin->terminate(d.handle());
 
         // the statement is refused with the connection's own text, and the transaction undone
@@ -198,6 +201,13 @@ TEST_F(Reconnection, ATransactionTheConnectionTookIsReportedUndoneAndNothingRuns
     // the next use, outside it, reconnects: none of its rows exists
     EXPECT_EQ(one(d, "select count(*) from reconexao"), "0");
     EXPECT_EQ(one(d, "select pkg_korva.get_empresa()"), "7");
+    // the next transaction commits with its own action only
+    {
+        UnitOfWork next(d);
+        d.aposEfetivar([&told] { told += 10; });
+        next.commit();
+    }
+    EXPECT_EQ(told, 10);
 }
 
 TEST_F(Reconnection, TheWatchNoticesAnIdleLossAndReconnectsByItself)
