@@ -396,15 +396,15 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
         return fim(AcaoLeitura::Nenhuma);
     };
 
-    // 1. The box number by the layout of the code's length.
+    // The box number by the layout of the code's length.
     const CorteCaixa corte = CorteDaEtiqueta(db, c, ctx.codigo_empresa);
     r.numero_caixa = corte.numero_caixa;
 
-    // 2. The piece type of a traceability code read in the reader modes.
+    // The piece type of a traceability code read in the reader modes.
     if (leitorMode && c.startsWith(u'R') && c.size() >= 16 && c.at(15).isDigit() && c.at(15) <= u'9')
         r.tipo_peca = c.at(15).unicode() - u'0';
 
-    // 3. A box of a hook rack is read with its rack only.
+    // A box of a hook rack is read with its rack only.
     if (!ctx.lendo_gancheira && !r.numero_caixa.isEmpty()) {
         db::Query q(db);
         q.setSQL(Q_VerificaEtqGancheira);
@@ -416,7 +416,7 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
                                        24));
     }
 
-    // 4. A code too short for its layout.
+    // A code too short for its layout.
     if (!corte.valido())
         return recusa(RecusaPainel(kMsgCodigoInvalido, 24));
 
@@ -426,7 +426,7 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
         if (auto x = VerificaOrigemEtiqueta(*r.caixa, ctx))
             return recusa(*x);
 
-    // 7. Quarterings are weighed with the scale.
+    // Quarterings are weighed with the scale.
     if (ctx.utilizaQuebraFrioDesossa == 1 && ctx.modo == meLeitor && r.caixa && !r.caixa->id_quarteio.isNull()
         && ctx.versaoControleEstoque == 1) {
         RecusaLeitura x = RecusaPainel(QStringLiteral("Essa etiqueta de quarteio só pode ser lida na opção Leitor/Balança!"), 18);
@@ -435,7 +435,7 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
         return recusa(x);
     }
 
-    // 8. The inspection number of the order against the box's.
+    // The inspection number of the order against the box's.
     {
         db::Query q(db);
         q.setSQL(Q_SifOrdem);
@@ -466,7 +466,7 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
     r.v_tipo_classificacao = cx.tipo_classificacao;
     r.LeuProdutoCompostoBalanca = cx.produto_composto == 1;
 
-    // 11. Already weighed.
+    // Already weighed.
     {
         db::Query q(db);
         q.setSQL(Q_VerificaPesagem);
@@ -479,7 +479,7 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
     if (auto x = VerificaValidadeBloqueio(db, cx, ctx, false))
         return recusa(*x);
 
-    // 14. The physical reception of the order.
+    // The physical reception of the order.
     if (ctx.id_recepcao_produto_ordem != 0 && ctx.id_recepcao_produto_ordem != cx.id_recepcao_produto) {
         const QString ordem = numeroTexto(ctx.id_recepcao_produto_ordem);
         return recusa(RecusaPainel(
@@ -494,7 +494,7 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
     const bool mantemProduto = ctx.reclasProdutosEntrDesossa != 0 && !ctx.produto.trimmed().isEmpty();
     const QString produto = mantemProduto ? ctx.produto.trimmed() : cx.codigo_produto;
 
-    // 15. Boxes of a planning table's reception, of operation "R", or of products moved by label:
+    // Boxes of a planning table's reception, of operation "R", or of products moved by label:
     // filled straight from the box.
     if (ctx.operacao == u"R" || ctx.vFormaMovimentacao == u"S"
         || (!cx.id_item_tabela_pcp.isNull() && !cx.id_item_recepcao_produto.isNull())) {
@@ -530,7 +530,7 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
     if (ctx.modo != meLeitorBalanca)
         r.peso = cx.peso;
 
-    // 20. Version 2: the product is raw material of an active order, and leftovers where the order
+    // Version 2: the product is raw material of an active order, and leftovers where the order
     // says so. These refusals leave the read good.
     if (ctx.versaoControleEstoque == 2) {
         const QString nomeProduto = produto + cx.desc_produto;
@@ -564,14 +564,14 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
         r.aplicaFlagsOrdem = true;
     }
 
-    // 21. Pieces on the hook rack (an unset maximum limits nothing).
+    // Pieces on the hook rack (an unset maximum limits nothing).
     if (!ctx.pecasMaximaGancheira.isNull() && cx.quantidade > db::numberOf(ctx.pecasMaximaGancheira))
         return recusa(RecusaMensagem(
             QStringLiteral("Operação não Permitida! A Quantidade de Peças da Etiqueta é maior que a Quantidade Máxima Configurada nos Parâmetros da Produção."),
             20, true, true));
     r.pecasGancheira = int(cx.quantidade);
 
-    // 22. A product is needed.
+    // A product is needed.
     if (produto.trimmed().isEmpty()) {
         RecusaLeitura x;
         x.mensagem = QStringLiteral("É necessário informar o produto!");
@@ -582,7 +582,7 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
         return recusa(x);
     }
 
-    // 23. The kind of the box's tracked reception.
+    // The kind of the box's tracked reception.
     {
         db::Query q(db);
         q.setSQL(Q_TipoRecepcao);
@@ -594,7 +594,7 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
     if (recepcaoRastreada)
         r.id_carcaca_pesagem = 1;
 
-    // 24. The carcass: species, typification, quality, age, and its slaughter date.
+    // The carcass: species, typification, quality, age, and its slaughter date.
     if (r.id_carcaca_pesagem != 0) {
         db::Query q(db);
         q.setSQL(recording::Q_RegistroAbate);
@@ -627,7 +627,7 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
             r.id_carcaca_pesagem = 0;
     }
 
-    // 25. Opened or confirmed.
+    // Opened or confirmed.
     return fim(AcaoLeitura::Confirma);
 }
 

@@ -226,33 +226,33 @@ ResultadoDestinoCarcaca ValidaDestinoCarcaca(const EntradaDestinoCarcaca& e, db:
         return r;
     };
 
-    // 1.
+    // The side as its letter.
     const QString lado = LetraDoLado(e.lado);
 
-    // 2. The destinations' rules.
+    // The destinations' rules.
     db::Query destino(db);
     destino.setSQL(Q_VerificaDestino);
     destino.ParamByName(QStringLiteral("id_ordem_producao")).setFloat(e.id_ordem_producao);
     destino.Open();
     auto regra = [&destino](const char* coluna) { return destino.FieldByName(QLatin1String(coluna)).AsFloat(); };
 
-    // 3. The box read again (a hook rack's earlier pieces may have changed it).
+    // The box read again (a hook rack's earlier pieces may have changed it).
     if (!(e.formaEntrada == 2 && !e.lendo_gancheira) && e.reabreCaixa) {
         r.caixa = e.reabreCaixa();
         r.caixaReaberta = true;
     }
     const std::optional<CaixaDestino>& caixa = r.caixa;
 
-    // 4. Reprocessing and movements that are not production carry no carcass rules.
+    // Reprocessing and movements that are not production carry no carcass rules.
     if (e.operacao == QLatin1String("R") || e.vFormaMovimentacao == QLatin1String("S"))
         return r;
 
-    // 5. A box of an order item or of a reception that no quartering made carries no carcass.
+    // A box of an order item or of a reception that no quartering made carries no carcass.
     if (caixa && (!caixa->id_item_tabela_pcp.isNull() || !caixa->id_item_recepcao_produto.isNull())
         && !caixa->numero_caixa.startsWith(u'R') && caixa->id_quarteio.isNull())
         return r;
 
-    // 6. - 8. Rules that need the slaughter record.
+    // Rules that need the slaughter record.
     if (regra("data_abate") == 1 || regra("ph") == 1 || regra("tempo_maturacao") == 1
         || regra("exigencia_cronologia") == 1) {
         if (r.id_registro_abate == 0) {
@@ -273,7 +273,7 @@ ResultadoDestinoCarcaca ValidaDestinoCarcaca(const EntradaDestinoCarcaca& e, db:
                 16, FormaMensagem::Linhas, true));
     }
 
-    // 9. The carcass.
+    // The carcass.
     db::Query carcaca(db);
     carcaca.setSQL(Q_RegistroAbate);
     carcaca.ParamByName(QStringLiteral("id_carcaca_pesagem")).setFloat(r.id_carcaca_pesagem);
@@ -286,7 +286,7 @@ ResultadoDestinoCarcaca ValidaDestinoCarcaca(const EntradaDestinoCarcaca& e, db:
     const bool temCarcaca = !carcaca.IsEmpty();
     auto campo = [&carcaca](const char* coluna) -> db::Field& { return carcaca.FieldByName(QLatin1String(coluna)); };
 
-    // 10. A slaughter lot disqualified for a destination of the order.
+    // A slaughter lot disqualified for a destination of the order.
     {
         db::Query q(db);
         q.setSQL(Q_LoteDesclassificado);
@@ -305,7 +305,7 @@ ResultadoDestinoCarcaca ValidaDestinoCarcaca(const EntradaDestinoCarcaca& e, db:
                 18, FormaMensagem::MostraMensagem, false));
     }
 
-    // 11. Origins allowed by the destinations, and their Chile classifications.
+    // Origins allowed by the destinations, and their Chile classifications.
     if (temCarcaca) {
         db::Query proc(db);
         proc.setSQL(Q_Procedencias);
@@ -355,7 +355,7 @@ ResultadoDestinoCarcaca ValidaDestinoCarcaca(const EntradaDestinoCarcaca& e, db:
         }
     }
 
-    // 12. The same slaughter date as the order's raw material.
+    // The same slaughter date as the order's raw material.
     if (regra("data_abate") == 1) {
         if (!e.dataAbateOrdem.isValid())
             return recusar(recusa(
@@ -373,7 +373,7 @@ ResultadoDestinoCarcaca ValidaDestinoCarcaca(const EntradaDestinoCarcaca& e, db:
                 20, FormaMensagem::MostraMensagem, true));
     }
 
-    // 13. pH and maturation.
+    // pH and maturation.
     if (regra("ph") == 1 || regra("tempo_maturacao") == 1) {
         db::Query ph(db);
         ph.setSQL(Q_VerificaPH);
@@ -441,7 +441,7 @@ ResultadoDestinoCarcaca ValidaDestinoCarcaca(const EntradaDestinoCarcaca& e, db:
         }
     }
 
-    // 14. Disqualification of the carcass for a destination.
+    // Disqualification of the carcass for a destination.
     if (regra("classificado_abate") == 1 || e.habilitadoUE) {
         db::Query d(db);
         d.setSQL(Q_VerificaDesclassificacao);
@@ -463,7 +463,7 @@ ResultadoDestinoCarcaca ValidaDestinoCarcaca(const EntradaDestinoCarcaca& e, db:
         }
     }
 
-    // 15. The animal's age within the destinations' range.
+    // The animal's age within the destinations' range.
     if (regra("exigencia_cronologia") == 1) {
         const double minimo = regra("mes_minino_cronologia");
         const double maximo = regra("mes_maximo_cronologia");

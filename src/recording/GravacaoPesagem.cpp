@@ -205,7 +205,7 @@ ResultadoGravacao GravaPesagem(const EntradaGravacao& e, db::Database& db, Aviso
     r.id_lote_entrada = e.id_lote_entrada;
     r.id_pesagem_desossa = e.id_pesagem_desossa;
 
-    // 1. What the numbers alone refuse: nothing reaches the server, no lock is taken. The order's
+    // What the numbers alone refuse: nothing reaches the server, no lock is taken. The order's
     // next number is unchanged (0: the caller keeps its own).
     if (std::optional<Recusa> x = VerificaAntesDeGravar(e)) {
         r.situacao = ResultadoGravacao::Situacao::Parada;
@@ -226,9 +226,9 @@ ResultadoGravacao GravaPesagem(const EntradaGravacao& e, db::Database& db, Aviso
         try {
             if (db.InTransaction())
                 trabalho.emplace(db);
-            // 2. The facts.
+            // The facts.
             FatosGravacao fatos = LeFatosGravacao(e, db);
-            // 3. The pieces planned (a family refusal names the order's next number in its log).
+            // The pieces planned (a family refusal names the order's next number in its log).
             auto planejado = PlanejaGravacao(e, fatos);
             if (const Recusa* x = std::get_if<Recusa>(&planejado); x && x->forma == FormaMensagem::MensagensPesagem) {
                 fatos.proximoNumero = AtualizaNumeroCarcaca(e.id_ordem_producao, db);
@@ -242,7 +242,7 @@ ResultadoGravacao GravaPesagem(const EntradaGravacao& e, db::Database& db, Aviso
             if (const Recusa* x = std::get_if<Recusa>(&planejado)) {
                 parada = *x;
             } else {
-                // 4. Written.
+                // Written.
                 PlanoGravacao& plano = std::get<PlanoGravacao>(planejado);
                 if (!trabalho)
                     trabalho.emplace(db);

@@ -274,7 +274,7 @@ bool TF_PesquisaGlobal5::Open(const QString& sql, int resultColumn, QVariant& re
         servidor_.clear();
     }};
 
-    // 1. The caller's query wrapped, with the marker lines and the initial sort.
+    // The caller's query wrapped, with the marker lines and the initial sort.
     query_ = std::make_unique<db::Query>(db::kDataBase);
     QStringList& linhas = query_->SQL();
     linhas.clear();
@@ -312,7 +312,7 @@ bool TF_PesquisaGlobal5::Open(const QString& sql, int resultColumn, QVariant& re
         DBGrid1->selectRow(0);
     }
 
-    // 2. The search panel.
+    // The search panel.
     estilo_ = style;
     const bool palavra = style == pgWordSearch;
     pnlPesquisa->setVisible(palavra);

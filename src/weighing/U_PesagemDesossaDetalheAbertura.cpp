@@ -375,14 +375,14 @@ void TF_PesagemDesossaDetalhe::FormShow()
     TF_PesagemDesossa& lista = Lista();
     const QVariant empresa = CampoLinha(QStringLiteral("CODIGO_EMPRESA"));
 
-    // 1. window, tares, pallets
+    // window, tares, pallets
     setWindowState(windowState() | Qt::WindowMaximized);
     vTaraCarretilha = 0;
     btnOp->setVisible(false);
     ValidandoPallet = false;
     vLendoPallet = false;
 
-    // 2. the started orders of the line and day
+    // the started orders of the line and day
     const double controla = lista.Q_Parametros.Active() && !lista.Q_Parametros.IsEmpty()
                                 ? db::numberOf(lista.Q_Parametros.FieldByName(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).AsVariant())
                                 : 0;
@@ -397,25 +397,25 @@ void TF_PesagemDesossaDetalhe::FormShow()
     Q_OrdemProducao.Open();
     preencheCombo(cmbOrdemProducao, Q_OrdemProducao, QStringLiteral("ID_ORDEM_PRODUCAO"), QStringLiteral("DESCRICAO_OP"));
 
-    // 3. the station's alias
+    // the station's alias
     lblTerminal->setVisible(controla != 0);
     txtTerminal->setVisible(controla != 0);
     txtTerminal->setText(lista.AliasTerminal);
 
-    // 4. "Peso Confirmado!" and its timer, the label panel
+    // "Peso Confirmado!" and its timer, the label panel
     Label28->setVisible(false);
     Timer1->stop();
     Panel_Etiqueta->setVisible(false);
     codigoProdutoOld = 0;
 
-    // 5. configuration
+    // configuration
     versaoControleEstoque = int(db::numberOf(session::BuscaConfig(QStringLiteral("VERSAO_CONTROLE_ESTOQUE"))));
     vTaraBalancim = 0;
     v_apuracao_quantidade_expedida = 0;
     v_tipo_classificacao = QStringLiteral("CSO");
     utiliza_rendimento = int(db::numberOf(session::BuscaConfig(QStringLiteral("nvl(utiliza_rendimento,0)"))));
 
-    // 6. production parameters of the company
+    // production parameters of the company
     exigeMateriaPrimaOP = int(db::numberOf(session::BuscaCampo(QStringLiteral("KORVA_PCP.PARAMETROS"),
                                                       QStringLiteral("EXIGE_PRODUTO_MATERIA_PRIMA_OP"),
                                                       QStringLiteral("CODIGO_EMPRESA"), empresa)));
@@ -432,7 +432,7 @@ void TF_PesagemDesossaDetalhe::FormShow()
         utiliza_controle_producao = 0;
     }
 
-    // 7. the station's scales, the default one chosen
+    // the station's scales, the default one chosen
     qryBalanca.Close();
     qryBalanca.setSQL(S_Balanca);
     db::bindNumber(qryBalanca.ParamByName(QStringLiteral("CODIGO_EMPRESA")), empresa);
@@ -441,7 +441,7 @@ void TF_PesagemDesossaDetalhe::FormShow()
     preencheCombo(cmbBalanca, qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"), QStringLiteral("DESCRICAO_BALANCA"));
     MostraSeletorBalanca();
 
-    // 8. the station record with that scale; the scale port's packet delimiters
+    // the station record with that scale; the scale port's packet delimiters
     parametroPeriferico = devices::CarregaParametrosPeriferico(
         int(db::numberOf(empresa)), lista.NomeTerminal, int(db::numberOf(db::fieldValue(qryBalanca, QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")))));
     sessaoBalanca->configura(parametroPeriferico);
@@ -485,15 +485,15 @@ void TF_PesagemDesossaDetalhe::FormShow()
         item, funcionario("PERMITE_PESAGEM_DESOSSA_MANUAL"), funcionario("PESAGEM_DESOSSA_MANUAL"));
     cxRadioGroup1->setItemIndex(modo.item);
     cxRadioGroup1->setItemEnabled(weighing::feManual, modo.manualHabilitado);
-    // 14. the printer-choice form's port list is chosen here by the printing work.
+    // the printer-choice form's port list is chosen here by the printing work.
 
-    // 16. automatic weighing
+    // automatic weighing
     const bool automatica = weighing::ValorIgual(funcionario("PERMITIR_PESAGEM_DESOSSA_AUT"), 1)
                             && parametroPeriferico.protocoloBalancaPrix != 1;
     CheckBox1->setVisible(automatica);
     CheckBox1->setChecked(automatica);
 
-    // 17. rack pieces, storage address, user
+    // rack pieces, storage address, user
     const QVariant maxGancheira = db::fieldValue(Q_Parametros, QStringLiteral("PECAS_MAXIMA_GANCHEIRA"));
     if (!maxGancheira.isNull() && db::numberOf(maxGancheira) >= 1)
         SpinGancheira->setMaximum(int(db::numberOf(maxGancheira)));
@@ -503,7 +503,7 @@ void TF_PesagemDesossaDetalhe::FormShow()
     AtualizouOrdem = false;
     SpeedButton10->setEnabled(false);
 
-    // 18. tares
+    // tares
     if (pnlRecipienteIndustrial->isHidden())
         NumEdit1->setValue(3.3);
     edtTaraGancheira->setValue(0);
@@ -514,16 +514,16 @@ void TF_PesagemDesossaDetalhe::FormShow()
     MostraTara();
     Label22->setText(weighing::FormataTara(TaraTotal()));
 
-    // 19. confirmation off; the scale file
+    // confirmation off; the scale file
     B_Confirma->setEnabled(false);
     arquivo_balanca = session::BuscaConfig(QStringLiteral("arquivo_balanca_desossa")).toString();
 
-    // 20. next weighing number; the hook rack
+    // next weighing number; the hook rack
     AtualizaNumeroCarcaca();
     Edit1->setValue(numero_carcaca);
     SpeedButton4Click(nullptr);
 
-    // 21. species, typing, quality
+    // species, typing, quality
     Q_Especie.Close();
     Q_Especie.setSQL(S_Especie);
     db::bindNumber(Q_Especie.ParamByName(QStringLiteral("CODIGO_EMPRESA")), empresa);
@@ -541,11 +541,11 @@ void TF_PesagemDesossaDetalhe::FormShow()
     Q_QualidadeCarcaca.Open();
     preencheCombo(DBLookupComboBox3, Q_QualidadeCarcaca, QStringLiteral("ID_QUALIDADE_CARCACA"), QStringLiteral("DESCRICAO"));
 
-    // 22. sounds
+    // sounds
     PlayerOK->Abre();
     PlayerErro->Abre();
 
-    // 23. the order's weighings
+    // the order's weighings
     AbrePrincipal();
     for (QComboBox* c : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3})
         c->setEnabled(true);
@@ -565,24 +565,24 @@ void TF_PesagemDesossaDetalhe::FormShow()
     FirstTabField = rendimento && !loteDaOrdem ? static_cast<QWidget*>(Edit4) : static_cast<QWidget*>(Edit3);
     if (FirstTabField->isEnabled())
         FirstTabField->setFocus(Qt::OtherFocusReason);
-    // 26. the printer port of the printer-choice form is read here by the printing work.
+    // the printer port of the printer-choice form is read here by the printing work.
 
-    // 27. totals, hook rack, entry mode
+    // totals, hook rack, entry mode
     habilitadoUE = verifica_habilitado_ue();
     AtualizaGrids();
     SpeedButton4Click(nullptr);
     cxRadioGroup1Click();
 
-    // 28. product and lot editing
+    // product and lot editing
     RegraProdutoLote(false);
 
-    // 29. message panel; the label column
+    // message panel; the label column
     pnlMensagem->setVisible(false);
     modeloPrincipal->setTitulo(8, CampoOrdemLista(QStringLiteral("OPERACAO")).toString() == u"R"
                                       ? tr("Etiqueta Reprocesso")
                                       : tr("Etiqueta Rastreabilidade"));
 
-    // 30. the list's order (its weighing number too), the station
+    // the list's order (its weighing number too), the station
     if (localiza(Q_OrdemProducao, QStringLiteral("ID_ORDEM_PRODUCAO"), CampoOrdemLista(QStringLiteral("ID_ORDEM_PRODUCAO"))))
         PosicionaCombo(cmbOrdemProducao, Q_OrdemProducao);
     txtOrdemProducao->setText(CampoOrdem(QStringLiteral("ID_TABELA_PCP")).toString());
@@ -591,7 +591,7 @@ void TF_PesagemDesossaDetalhe::FormShow()
     AtualizaNumeroCarcaca();
     Edit1->setValue(numero_carcaca);
 
-    // 31. returns, stops, species data
+    // returns, stops, species data
     const bool retorno = weighing::ValorIgual(CampoLinha(QStringLiteral("UTILIZA_RETORNO_MATERIA_PRIMA")), 1);
     btnRetornarMateriaPrima->setVisible(retorno);
     btnRetornarMateriaPrima->setEnabled(retorno);
@@ -599,19 +599,19 @@ void TF_PesagemDesossaDetalhe::FormShow()
                          && weighing::ValorIgual(lista.Q_Parametros.FieldByName(QStringLiteral("UTILIZA_CONTROLE_PARADAS")).AsVariant(), 1));
     pnlDadosEspecie->setVisible(CampoOrdemLista(QStringLiteral("ORIGEM")).toString() != u"I");
 
-    // 32. the product's tares
+    // the product's tares
     habilitaPaineisTara(Edit3->text().trimmed());
     SugereRecipiente();
     setTaraRecipiente();
 
-    // 33. the destination's label layout
+    // the destination's label layout
     Q_VerificaDestino.Close();
     Q_VerificaDestino.setSQL(recording::Q_VerificaDestino);
     db::bindNumber(Q_VerificaDestino.ParamByName(QStringLiteral("id_ordem_producao")), CampoOrdemLista(QStringLiteral("ID_ORDEM_PRODUCAO")));
     Q_VerificaDestino.Open();
     FpLayout = db::numberOf(db::fieldValue(Q_VerificaDestino, QStringLiteral("LAYOUT")));
 
-    // 34. the label layouts whose graphics the printers need (scratch list 33)
+    // the label layouts whose graphics the printers need (scratch list 33)
     Q_Grf.Close();
     Q_Grf.setSQL(S_Grf);
     session::LimpaClausulaIn(33);
@@ -625,11 +625,11 @@ void TF_PesagemDesossaDetalhe::FormShow()
     session::InsereClausulaIn(33, int(db::numberOf(CampoLinha(QStringLiteral("ID_LAYOUT_ETQ_ENTRADA_DESOSSA")))));
     Q_Grf.Open();
 
-    // 35. the hook rack box
+    // the hook rack box
     cbGancheiraClick();
 }
 
-// Step 28 of the show, and again when the order changes (trocaDeOrdem: a read-only product field
+// Product and lot editing, at show and again when the order changes (trocaDeOrdem: a read-only product field
 // is also cleared and the label panel shown).
 void TF_PesagemDesossaDetalhe::RegraProdutoLote(bool trocaDeOrdem)
 {
@@ -861,9 +861,9 @@ void TF_PesagemDesossaDetalhe::Q_TotalAfterOpen()
 
 void TF_PesagemDesossaDetalhe::AtualizaGrids()
 {
-    // 1. totals of the order's table, the product and the day
+    // totals of the order's table, the product and the day
     AbreTotais();
-    // 2. the stop control works on this order's planning table
+    // the stop control works on this order's planning table
     if (F_ControleParadaProducao)
         F_ControleParadaProducao->setIdTabelaPCP(db::numberOf(CampoOrdem(QStringLiteral("ID_TABELA_PCP"))));
     // 3, 4. which panels show
@@ -881,7 +881,7 @@ void TF_PesagemDesossaDetalhe::AtualizaGrids()
     }
     totalProduto.kgRegistrado->setText(regra.unidadePesoProduto);
     totalProduto.kgRestante->setText(regra.unidadePesoProduto);
-    // 5. the order's weighings
+    // the order's weighings
     AbrePrincipal();
     txtOrdemProducao->setText(CampoOrdem(QStringLiteral("ID_TABELA_PCP")).toString());
 }

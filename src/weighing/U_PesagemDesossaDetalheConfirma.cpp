@@ -291,11 +291,11 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     // would otherwise hold every later one of a one-packet scale for its pause)
     v_erro = false;
 
-    // 1. a confirmation is operator activity for the production-stop control
+    // a confirmation is operator activity for the production-stop control
     if (!pnlParar->isHidden())
         QCoreApplication::postEvent(this, new QEvent(paradas::EventoAtividade));
 
-    // 2. a one-packet scale: the click asks the scale for the weight, its answer confirms
+    // a one-packet scale: the click asks the scale for the weight, its answer confirms
     if (prix && Sender != balanca) {
         if (weighing::BalancaSemSinal(modo, ChkPesagemManual->isChecked(), prix, sessaoBalanca->estado())) {
             RecusaConfirmacao(weighing::MensagemBalancaSemSinal());
@@ -318,21 +318,21 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
         return;
     }
 
-    // 3. a lot of raw material tied to a reception takes only the received products
+    // a lot of raw material tied to a reception takes only the received products
     if (!VerificaProdutoRecepcao(Edit3->text(), CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")),
                                  CampoOrdem(QStringLiteral("ID_TABELA_PCP")))) {
         ultimoCodigo();
         return;
     }
-    // 4.
+    // recording allowed unless a check below refuses
     PermiteGravar = true;
-    // 5.
+    // the product belongs to a family the order weighs
     if (!VerificaFamiliaProduto(Edit3->text())) {
         RegraLeitor();
         v_erro = true;
         return;
     }
-    // 6. the order is concluded
+    // the order is concluded
     const QVariant tabela = CampoOrdemLista(QStringLiteral("ID_TABELA_PCP"));
     if (!tabela.isNull()) {
         db::Query q(Q_OrdemProducao.database());
@@ -344,18 +344,18 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
             return;
         }
     }
-    // 7. the label first
+    // the label first
     if ((weighing::PodeFocar(Edit6) || !leitor_usb) && Edit6->text().trimmed().isEmpty() && !Panel_Etiqueta->isHidden()) {
         RecusaConfirmacao(
             QStringLiteral("Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! "));
         return;
     }
-    // 8. a Tendal pallet
+    // a Tendal pallet
     if (Lida().vLendoPalletTendal) {
         ConfirmaPalletTendal(Edit6->text(), Peso_Gravar);
         return;
     }
-    // 9. - 11.
+    // the label the entry mode needs, and the product
     if (!Lida().LeuEtiquetaRastreabilidade && !Lida().LeuProdutoCompostoBalanca && !Lida().vLendoPalletAgrupadoPorLote
         && modo == weighing::feLeitorBalanca && db::numberOf(db::fieldValue(Q_Parametros, QStringLiteral("UTILIZA_QUEBRA_FRIO_DESOSSA"))) == 0) {
         RecusaConfirmacao(QStringLiteral("É necessário informar o codigo de barras de rastreabilidade para a forma entrada Leitor/Balança!"),
@@ -370,19 +370,19 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
         RecusaConfirmacao(QStringLiteral("É necessário informar o produto!"), false);
         return;
     }
-    // 12.
+    // a disabled confirm button confirms nothing
     if (!B_Confirma->isEnabled()) {
         ultimoCodigo();
         return;
     }
-    // 13. no entry mode chosen
+    // no entry mode chosen
     if (modo < weighing::feBalanca || modo > weighing::feLeitorBalanca) {
         TocarSom(1);
         MostraMensagem(QStringLiteral("Informe a \"Forma de Entrada\" para continuar !"), 20);
         v_erro = true;
         return;
     }
-    // 14. - 15. the carcass and the box read
+    // the carcass and the box read
     if (modoLeitor(modo)) {
         if (!ValidaDestinoCarcaca(db::numberText(Lida().banda))) {
             v_erro = true;
@@ -393,7 +393,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
             return;
         }
     }
-    // 16. the typed weight
+    // the typed weight
     Mensagem.clear();
     const bool digitado = modo == weighing::feManual || modo == weighing::feLeitor || ChkPesagemManual->isChecked();
     if (digitado)
@@ -405,7 +405,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
         RecusaConfirmacao(foraDosLimites, false);
         return;
     }
-    // 17. pieces
+    // pieces
     int n = 1;
     if (cbGancheira->isChecked())
         n = SpinGancheira->value();
@@ -413,7 +413,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
         n = nEdtQtdManual->Value() <= 0 ? 1 : int(std::trunc(nEdtQtdManual->Value()));
     // a fraction below one piece (0.5) still weighs one piece, never zero
     n = std::max(1, n);
-    // 18. the order has no piece of the product left
+    // the order has no piece of the product left
     const QString origem = CampoOrdemLista(QStringLiteral("ORIGEM")).toString();
     const bool esgotado = (db::numberOf(db::fieldValue(Q_Total, QStringLiteral("QTDE_RESTANTE_PRODUTO"))) < n && origem != u"I")
                           || (db::numberOf(db::fieldValue(Q_Total, QStringLiteral("RESTANTES"))) <= 0 && origem == u"I");
@@ -432,7 +432,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
         v_erro = true;
         return;
     }
-    // 19. a pallet grouped by lot
+    // a pallet grouped by lot
     if (Lida().vLendoPalletAgrupadoPorLote) {
         if (ChkPesagemManual->isChecked())
             Peso_Gravar = Edit2->Value();
@@ -444,15 +444,15 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
             weighing::Foca(Edit6);
         return;
     }
-    // 20. the weight of each piece, to the gram
+    // the weight of each piece, to the gram
     const double w = recording::PesoPorPeca(Peso_Gravar, n);
-    // 21.
+    // a fixed-model scale compares its readings afresh after each confirmation
     if (Lista().parametro_balanca && arquivo_balanca.isEmpty()) {
         nPeso1 = 0;
         nPeso2 = 0;
         nPeso3 = 0;
     }
-    // 22. the lot
+    // the lot
     const auto logPeca = [&](double id) {
         return QStringLiteral(" ID_PESAGEM: ") + db::numberText(id) + QStringLiteral(" NÚMERO: ")
                + db::numberText(numero_carcaca) + QStringLiteral(" PESO: ") + db::numberText(w) + QStringLiteral(" ");
@@ -493,7 +493,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
             Q_LoteEntrada.Open();
         }
     }
-    // 23. the weight window of the product
+    // the weight window of the product
     {
         db::Query q(Q_OrdemProducao.database());
         q.setSQL(S_PesoBruto);
@@ -505,9 +505,9 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     PesoMinimoBalanca = PesoMinimo;
     const double pesoMaximo =
         PesoMedioProduto + db::numberOf(db::fieldValue(Q_Parametros, QStringLiteral("LIMITE_PESO_MAXIMO"))) * PesoMedioProduto / 100;
-    // 24. the weighing's identifier (a refused weight consumes one)
+    // the weighing's identifier (a refused weight consumes one)
     const double idPesagem = session::ProximoSequencial(QStringLiteral("KORVA_PEC.SQ_PESAGEM_DESOSSA"), Q_OrdemProducao.database());
-    // 25. the weight window, for weights from the scale of a single piece
+    // the weight window, for weights from the scale of a single piece
     if ((modo == weighing::feBalanca || modo == weighing::feLeitorBalanca)
         && !(cbGancheira->isChecked() && SpinGancheira->value() != 1)) {
         if (w < PesoMinimo || w > pesoMaximo) {
@@ -542,7 +542,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
         PermiteGravar = true;
     }
 
-    // 26. nothing to record: a new number and the next cut (35: also after a refused weight)
+    // nothing to record: a new number and the next cut (also after a refused weight)
     if ((!Nova_Pesagem && !ChkPesagemManual->isChecked()) || !PermiteGravar || w <= 0) {
         AtualizaNumeroCarcaca();
         PreparaProximaPesagem();
@@ -555,7 +555,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     B_Confirma->setEnabled(ChkPesagemManual->isChecked() || prix);
     devices::EsperaAtual().processaEventos();
 
-    // 27. - 31. every piece or none, "Peso Confirmado!", the labels, the commit (a label that
+    // every piece or none, "Peso Confirmado!", the labels, the commit (a label that
     // cannot be printed undoes the weighing)
     weighing::EtiquetasConfirmacao etiquetas;
     etiquetas.destino = [this] {
@@ -582,7 +582,7 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
         EncerraGravacao();
         return;
     }
-    // 32. - 36.
+    // the weighing closed and the screen ready for the next cut
     EncerraGravacao();
     PreparaProximaPesagem();
     ultimoCodigo();

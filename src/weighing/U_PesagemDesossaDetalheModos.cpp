@@ -130,12 +130,12 @@ void TF_PesagemDesossaDetalhe::cxRadioGroup1Click()
 {
     const int modo = FormaEntrada();
 
-    // 1. the scale of the combo, in the scale modes
+    // the scale of the combo, in the scale modes
     MostraSeletorBalanca();
     if (!cmbBalanca->isHidden())
         cmbBalancaClick();
 
-    // 2. "Pesagem Manual"
+    // "Pesagem Manual"
     const bool permiteManual = weighing::ValorIgual(db::fieldValue(Q_Funcionario, QStringLiteral("PERMITE_PESAGEM_DESOSSA_MANUAL")), 1);
     const bool pesagemLeitor = weighing::ValorIgual(db::fieldValue(Q_Funcionario, QStringLiteral("PESAGEM_DESOSSA_LEITOR")), 1);
     switch (weighing::RegraPesagemManual(modo, permiteManual, pesagemLeitor, versaoControleEstoque)) {
@@ -150,27 +150,27 @@ void TF_PesagemDesossaDetalhe::cxRadioGroup1Click()
     case weighing::CaixaPesagemManual::Inalterada: break;
     }
 
-    // 3. the devices the mode needs; the new item stays chosen, nothing else changes
+    // the devices the mode needs; the new item stays chosen, nothing else changes
     const weighing::FalhaDispositivo falha = weighing::VerificaDispositivos(modo, parametroPeriferico);
     if (falha != weighing::FalhaDispositivo::Nenhuma)
         ui::ShowError(weighing::MensagemFalhaDispositivo(falha, Lista().NomeTerminal));
     else
         AplicaModo(modo);
 
-    // 9. the product's tares
+    // the product's tares
     habilitaPaineisTara(Edit3->text().trimmed());
     SugereRecipiente();
     setTaraRecipiente();
 }
 
-// Steps 4 to 8 of the mode change: panels, buttons and devices.
+// The common part of the mode change: panels, buttons and devices.
 void TF_PesagemDesossaDetalhe::AplicaModo(int modo)
 {
     const weighing::ModoEntrada& m = weighing::DadosModo(modo);
     const bool permiteManual = weighing::ValorIgual(db::fieldValue(Q_Funcionario, QStringLiteral("PERMITE_PESAGEM_DESOSSA_MANUAL")), 1);
     const bool leitorSerial = parametroPeriferico.TipoLeitor == u"S";
 
-    // 4. common part
+    // common part
     Panel_Etiqueta->setVisible(false);
     if (CheckBox2->isChecked()) {
         CheckBox2->setChecked(false);
@@ -252,7 +252,7 @@ void TF_PesagemDesossaDetalhe::AplicaModo(int modo)
         NumEdit1->setEnabled(taraEditavel);
         edtTaraGancheira->setEnabled(taraEditavel);
     } else if (modo == weighing::feLeitor) {
-        // 6. the label drives the weighing: no scale, the reader open
+        // the label drives the weighing: no scale, the reader open
         MostraEnderecamento();
         Panel_Etiqueta->setVisible(true);
         CheckBox1->setEnabled(false);
@@ -266,7 +266,7 @@ void TF_PesagemDesossaDetalhe::AplicaModo(int modo)
         LiberaLeitor();
     }
 
-    // 7. a keyboard-wedge reader types into the label field, which stays enabled
+    // a keyboard-wedge reader types into the label field, which stays enabled
     if (m.leEtiquetas && parametroPeriferico.TipoLeitor == u"L") {
         CheckBox2->setChecked(true);
         CheckBox2->setVisible(false);
@@ -274,7 +274,7 @@ void TF_PesagemDesossaDetalhe::AplicaModo(int modo)
         CheckBox2Click();
     }
 
-    // 8.
+    // the confirm button: typed weights and one-packet scales confirm by the button
     B_Confirma->setEnabled(modo == weighing::feManual || ChkPesagemManual->isChecked()
                            || parametroPeriferico.protocoloBalancaPrix == 1);
     Nova_Pesagem = true;
@@ -305,25 +305,25 @@ bool TF_PesagemDesossaDetalhe::OrdemEncerrada() const
 
 void TF_PesagemDesossaDetalhe::SpeedButton10Click()
 {
-    // 1.
+    // a disabled button does nothing
     if (!SpeedButton10->isEnabled())
         return;
     const int modo = FormaEntrada();
-    // 2. the raw-material lot of a closed order takes no weighing
+    // the raw-material lot of a closed order takes no weighing
     if (verifica_forma_entrada && db::numberOf(utiliza_controle_producao) != 1 && OrdemEncerrada()) {
         ui::ShowWarning(QStringLiteral("Não é possível abrir Pesagem! Lote de Matéria-Prima já encerrado! "));
         session::HabilitaControles(this, false);
         B_Sair->setEnabled(true);
         return;
     }
-    // 3. opening with the scale
+    // opening with the scale
     if (LegendaAbrir() && (modo == weighing::feBalanca || modo == weighing::feLeitorBalanca)) {
         b_Liga->setChecked(true);
         LegendaAbreFecha(false);
         Pesando = true;
         return;
     }
-    // 4. closing, or manual entry
+    // closing, or manual entry
     b_Liga->setChecked(false);
     LegendaAbreFecha(true);
     Pesando = false;

@@ -620,15 +620,15 @@ void TF_PesagemDesossaDetalhe::edtTaraGancheiraExit()
 
 void TF_PesagemDesossaDetalhe::SpeedButton4Click(QObject* Sender)
 {
-    // 1. the weighing is closed
+    // the weighing is closed
     b_Liga->setChecked(false);
     LegendaAbreFecha(true);
     if (cbGancheira->isChecked()) {
-        // 2. a rack in use: off
+        // a rack in use: off
         cbGancheira->setChecked(false);
         cbGancheiraClick();
     } else {
-        // 3. a rack: its tare from the product, else from the fixed parameters
+        // a rack: its tare from the product, else from the fixed parameters
         if (!Panel3->isHidden() && SpinGancheira->isEnabled() && weighing::PodeFocar(SpinGancheira))
             SpinGancheira->setFocus(Qt::OtherFocusReason);
         lblTaraGancho->setVisible(false);
@@ -650,7 +650,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton4Click(QObject* Sender)
         }
         edtTaraBalancim->setValue(q.IsEmpty() ? 0 : db::numberOf(q.FieldByName(QStringLiteral("TARA_BALANCIM")).AsVariant()));
     }
-    // 4. the rack box's own rule, then the rack tare's exit
+    // the rack box's own rule, then the rack tare's exit
     cbGancheiraClick();
     edtTaraGancheiraExit();
 }

@@ -106,22 +106,22 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
 
     const QString codigo = Edit3->text().trimmed();
     if (!codigo.isEmpty() && codigo != u"0") {
-        // 2.
+        // the balance-beam tare comes with each product
         vTaraBalancim = 0;
         v_erro = false;
-        // 3. the order's lot comes with a new product
+        // the order's lot comes with a new product
         const QString loteDaOrdem = CampoOrdemLista(QStringLiteral("NUMERO_LOTE")).toString().trimmed();
         if (db::numberOf(codigo) != codigoProdutoOld && !loteDaOrdem.isEmpty()) {
             codigoProdutoOld = db::numberOf(codigo);
             Edit4->setText(loteDaOrdem);
             Label16->setText(CampoOrdemLista(QStringLiteral("DESCRICAO_LOTE")).toString());
         }
-        // 4.
+        // the product's tare panels and recipient
         habilitaPaineisTara(codigo);
         SugereRecipiente();
         setTaraRecipiente();
 
-        // 5. version 2: the order line of the same planning table that weighs this product
+        // version 2: the order line of the same planning table that weighs this product
         if (versaoControleEstoque == 2 && Q_OrdemProducao.Active() && !Q_OrdemProducao.IsEmpty()) {
             bool numerico = false;
             const double alvo = codigo.toDouble(&numerico);
@@ -154,7 +154,7 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
             }
         }
 
-        // 6. the products the order may weigh
+        // the products the order may weigh
         db::Query q(Q_OrdemProducao.database());
         q.setSQL(sqlBuscaProduto(false));
         q.Open();
@@ -225,7 +225,7 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
             if (versaoControleEstoque == 2)
                 IgnoraLeituraConferencia();
         } else {
-            // 7. the order has no raw material for this configuration
+            // the order has no raw material for this configuration
             SpeedButton10->setEnabled(false);
             if (versaoControleEstoque == 2 && !erroUSB) {
                 MostraMensagem(QStringLiteral("Este Produto não está cadastrado como Matéria-Prima na OP ") + tabelaPcp
@@ -250,14 +250,14 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
             Label13->setText(QStringLiteral("-"));
         }
 
-        // 8. the order-lookup button of grouped-by-lot products
+        // the order-lookup button of grouped-by-lot products
         btnOp->setVisible(vFormaMovimentacao == u"L");
-        // 9.
+        // the label field takes the focus
         if (Edit6->isEnabled() && weighing::PodeFocar(Edit6))
             Edit6->setFocus(Qt::OtherFocusReason);
     }
 
-    // 10. the tares kept for the recording; totals and grid of the product
+    // the tares kept for the recording; totals and grid of the product
     tara_carretilha_produto = NumEdit1->Value();
     tara_gancheira_produto = edtTaraGancheira->Value();
     AtualizaGrids();
@@ -332,7 +332,7 @@ void TF_PesagemDesossaDetalhe::Edit4Exit()
 
 void TF_PesagemDesossaDetalhe::Edit2Exit()
 {
-    // 1. a weight typed with "Pesagem Manual" is confirmed on leaving the field
+    // a weight typed with "Pesagem Manual" is confirmed on leaving the field
     if (ChkPesagemManual->isChecked() && Edit2->Value() > 0) {
         B_ConfirmaClick(B_Confirma);
         if (!PermiteGravar)
@@ -343,7 +343,7 @@ void TF_PesagemDesossaDetalhe::Edit2Exit()
                 Edit6->setFocus(Qt::OtherFocusReason);
         }
     }
-    // 2. and the next one is typed too
+    // and the next one is typed too
     if (weighing::ValorIgual(db::fieldValue(Q_Funcionario, QStringLiteral("PESAGEM_DESOSSA_LEITOR")), 1)
         && ChkPesagemManual->isChecked()) {
         Edit2->setReadOnly(false);
