@@ -832,7 +832,7 @@ void TF_PesagemDesossaDetalhe::FormCreate()
     objBalanca = &sessaoBalanca->balanca();
     // The printer-choice form and the in-memory pallet lists are created here by the printing and
     // pallet work.
-    Label8->setText(QStringLiteral("0"));
+    MostraBruto(QStringLiteral("0"));
     id_tabela_pcp_tendal = 0;
 }
 

@@ -546,6 +546,13 @@ private:
     // confirmation is open) only the newest that arrives meanwhile waits for its turn.
     void RecebeLeitura(const devices::LeituraBalanca& leitura);
     void MostraPeso(double bruto, double liquido, weighing::CorPeso cor, bool estavel);
+    // The weight display's gross, tare and net texts, kept in the session as the figures shown;
+    // an empty text shows nothing.
+    void MostraBruto(const QString& texto);
+    void MostraTaraTexto(const QString& texto);
+    void MostraLiquido(const QString& texto);
+    // The product's description, shown and kept in the session.
+    void MostraDescricaoProduto(const QString& texto);
     void AplicaLeitura(const weighing::ResultadoLeitura& r);
     void ProntoParaConfirmar();
     void NaoProntoParaConfirmar();

@@ -510,9 +510,9 @@ void TF_PesagemDesossaDetalhe::FormShow()
     tara_carretilha_produto = NumEdit1->Value();
     tara_gancheira_produto = edtTaraGancheira->Value();
     CarregaTaraFixa();
-    Label8->setText(QStringLiteral("0.0"));
+    MostraBruto(QStringLiteral("0.0"));
     MostraTara();
-    Label22->setText(weighing::FormataTara(TaraTotal()));
+    MostraLiquido(weighing::FormataTara(TaraTotal()));
 
     // confirmation off; the scale file
     B_Confirma->setEnabled(false);
@@ -929,8 +929,8 @@ void TF_PesagemDesossaDetalhe::AtualizaNumeroCarcaca()
 
 void TF_PesagemDesossaDetalhe::LimpaDados()
 {
-    Label8->setText(QStringLiteral("0.0"));
-    Label22->setText(QStringLiteral("0.0"));
+    MostraBruto(QStringLiteral("0.0"));
+    MostraLiquido(QStringLiteral("0.0"));
     const int modo = FormaEntrada();
     if ((modo == weighing::feLeitor || modo == weighing::feLeitorBalanca)
         && CampoOrdemLista(QStringLiteral("OPERACAO")).toString() != u"R" && vFormaMovimentacao != u"S") {

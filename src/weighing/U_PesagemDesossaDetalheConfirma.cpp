@@ -622,9 +622,9 @@ recording::EntradaGravacao TF_PesagemDesossaDetalhe::DadosGravacao(int pecas, do
 
     e.codigoProduto = Edit3->text();
     e.etiqueta = Edit6->text();
-    e.descricaoProduto = Label13->text();
+    e.descricaoProduto = Sessao().descricaoProduto;
     // the tare shown
-    e.taraTotal = std::abs(weighing::NumeroDoTexto(Label19->text()));
+    e.taraTotal = Sessao().mostrador.tara;
     e.taraCarretilha = NumEdit1->Value();
     e.taraGancheira = edtTaraGancheira->Value();
     e.taraBalancim = edtTaraBalancim->Value();

@@ -107,7 +107,26 @@ weighing::Taras TF_PesagemDesossaDetalhe::TarasAtuais() const
     return {NumEdit1->Value(), edtTaraGancheira->Value(), vTaraTotalRecipiente, edtTaraBalancim->Value()};
 }
 
-void TF_PesagemDesossaDetalhe::MostraTara() { Label19->setText(weighing::FormataTara(TaraTotal())); }
+void TF_PesagemDesossaDetalhe::MostraTara() { MostraTaraTexto(weighing::FormataTara(TaraTotal())); }
+
+void TF_PesagemDesossaDetalhe::MostraBruto(const QString& texto)
+{
+    Label8->setText(texto);
+    Sessao().mostrador.bruto = texto.isEmpty() ? 0 : weighing::NumeroDoTexto(texto);
+}
+
+void TF_PesagemDesossaDetalhe::MostraTaraTexto(const QString& texto)
+{
+    Label19->setText(texto);
+    Sessao().mostrador.tara = texto.isEmpty() ? 0 : std::abs(weighing::NumeroDoTexto(texto));
+}
+
+void TF_PesagemDesossaDetalhe::MostraLiquido(const QString& texto)
+{
+    Label22->setText(texto);
+    Sessao().mostrador.liquido = texto.isEmpty() ? 0 : weighing::NumeroDoTexto(texto);
+    Sessao().mostrador.liquidoMostrado = !texto.isEmpty();
+}
 
 bool TF_PesagemDesossaDetalhe::TestaReal(const QString& Linha) { return weighing::TestaReal(Linha); }
 
@@ -182,7 +201,7 @@ void TF_PesagemDesossaDetalhe::MostraEstadoBalanca()
         c = corDoPeso(weighing::CorPeso::Vermelho);
         break;
     case EstadoDispositivo::ComSinal:
-        if (sessaoBalanca->ultimaLeitura().numero == 0 || Label22->text().isEmpty())
+        if (sessaoBalanca->ultimaLeitura().numero == 0 || !Sessao().mostrador.liquidoMostrado)
             break; // nothing read yet
         if (lblEstadoBalanca->property("estavel").toBool()) {
             texto = tr("ESTÁVEL");
@@ -201,8 +220,8 @@ void TF_PesagemDesossaDetalhe::EstadoBalancaMudou()
 {
     if (!sessaoBalanca->temSinal() && sessaoBalanca->emUso() && PesoDaBalanca()) {
         // no weight without a signal: nothing shown, nothing to record, not ready
-        Label8->clear();
-        Label22->clear();
+        MostraBruto(QString());
+        MostraLiquido(QString());
         if (Pesando) {
             Peso_Gravar = 0;
             Edit2->setValue(0);
@@ -224,8 +243,8 @@ void TF_PesagemDesossaDetalhe::MostraJanelaPeso()
 
 void TF_PesagemDesossaDetalhe::MostraPeso(double bruto, double liquido, weighing::CorPeso c, bool estavel)
 {
-    Label8->setText(weighing::FormataPeso(bruto));
-    Label22->setText(weighing::FormataPeso(liquido));
+    MostraBruto(weighing::FormataPeso(bruto));
+    MostraLiquido(weighing::FormataPeso(liquido));
     pinta(Label22, corDoPeso(c));
     lblEstadoBalanca->setProperty("estavel", estavel);
     MostraEstadoBalanca();
@@ -240,7 +259,7 @@ void TF_PesagemDesossaDetalhe::LeituraGenerica(const devices::LeituraBalanca& le
         e.pesando = Pesando;
         e.estavel = leitura.estavel;
         e.bruto = leitura.peso;
-        e.taraMostrada = std::abs(weighing::NumeroDoTexto(Label19->text()));
+        e.taraMostrada = Sessao().mostrador.tara;
         e.taras = TarasAtuais();
         e.pesoMinimoBalanca = PesoMinimoBalanca;
         e.novaPesagem = Nova_Pesagem;
@@ -278,7 +297,7 @@ void TF_PesagemDesossaDetalhe::LeituraFixa(const QString& Str)
     e.caracterEstab = coluna("CARACTER_ESTAB").toString();
     e.decimais = int(lista.numero_decimais);
     e.taraTotal = TaraTotal();
-    e.taraMostrada = std::abs(weighing::NumeroDoTexto(Label19->text()));
+    e.taraMostrada = Sessao().mostrador.tara;
     e.pesoMinimoBalanca = PesoMinimoBalanca;
     e.novaPesagem = Nova_Pesagem;
     // with no weighing open the reading is only shown: the comparison and the flags stay
@@ -353,9 +372,9 @@ void TF_PesagemDesossaDetalhe::b_LigaOff()
     Timer2->stop();
     const double t = TaraTotal();
     Edit2->setValue(-weighing::NumeroDoTexto(korva::app::FormatFloat(QStringLiteral("0.000"), t)));
-    Label8->setText(weighing::FormataPeso(0));
+    MostraBruto(weighing::FormataPeso(0));
     // the net of an empty scale: minus the tare ("0.000" without a tare)
-    Label22->setText(korva::app::FormatFloat(QStringLiteral("0.000"), -t));
+    MostraLiquido(korva::app::FormatFloat(QStringLiteral("0.000"), -t));
     pinta(Label22, corDoPeso(weighing::CorPeso::Vermelho));
     B_Confirma->setEnabled(ChkPesagemManual->isChecked() || parametroPeriferico.protocoloBalancaPrix == 1);
     Nova_Pesagem = false;
@@ -526,7 +545,7 @@ void TF_PesagemDesossaDetalhe::cbGancheiraClick()
             SpinGancheira->setValue(1);
     }
     MostraTara();
-    Label22->setText(weighing::FormataTara(TaraTotal()));
+    MostraLiquido(weighing::FormataTara(TaraTotal()));
 }
 
 void TF_PesagemDesossaDetalhe::chkBalancimClick()
@@ -551,7 +570,7 @@ void TF_PesagemDesossaDetalhe::chkBalancimClick()
         edtTaraBalancim->setVisible(false);
     }
     MostraTara();
-    Label22->setText(weighing::FormataTara(TaraTotal()));
+    MostraLiquido(weighing::FormataTara(TaraTotal()));
 }
 
 void TF_PesagemDesossaDetalhe::SpinGancheiraChange(int /*valor*/)
@@ -602,8 +621,7 @@ void TF_PesagemDesossaDetalhe::NumEdit1Exit()
     if (DBLookupComboBox1->isEnabled() && weighing::PodeFocar(Edit3))
         Edit3->setFocus(Qt::OtherFocusReason);
     MostraTara();
-    Label22->setText(korva::app::FormatFloat(QStringLiteral("0.000"),
-                                             weighing::NumeroDoTexto(Label8->text()) - TaraTotal()));
+    MostraLiquido(korva::app::FormatFloat(QStringLiteral("0.000"), Sessao().mostrador.bruto - TaraTotal()));
 }
 
 void TF_PesagemDesossaDetalhe::edtTaraGancheiraExit()
@@ -612,9 +630,8 @@ void TF_PesagemDesossaDetalhe::edtTaraGancheiraExit()
         return;
     if (pnlRecipienteIndustrial->isHidden()) {
         MostraTara();
-        Label22->setText(korva::app::FormatFloat(QStringLiteral("0000.000"),
-                                                 weighing::NumeroDoTexto(Label8->text()) - TaraTotal()));
-        Edit2->setValue(weighing::NumeroDoTexto(Label22->text()));
+        MostraLiquido(korva::app::FormatFloat(QStringLiteral("0000.000"), Sessao().mostrador.bruto - TaraTotal()));
+        Edit2->setValue(Sessao().mostrador.liquido);
     }
 }
 

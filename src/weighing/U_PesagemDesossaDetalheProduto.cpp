@@ -81,7 +81,7 @@ QString TF_PesagemDesossaDetalhe::sqlBuscaProduto(bool FiltroPesquisa)
 void TF_PesagemDesossaDetalhe::RecusaProduto(bool flagsDaLeitura)
 {
     // nothing of the previous product stays on show
-    Label13->clear();
+    MostraDescricaoProduto(QString());
     PesoMedioProduto = 0;
     MostraJanelaPeso();
     Edit6->clear();
@@ -175,7 +175,7 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
                 return;
             }
             q.setRecNo(achou);
-            Label13->setText(q.FieldByName(QStringLiteral("DESCRICAO")).AsString());
+            MostraDescricaoProduto(q.FieldByName(QStringLiteral("DESCRICAO")).AsString());
             vFormaMovimentacao = q.FieldByName(QStringLiteral("FORMA_MOVIMENTACAO")).AsString();
 
             // average and minimum weight
@@ -210,9 +210,9 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
 
             // the displays
             const double t = TaraTotal();
-            Label19->setText(weighing::FormataTara(t));
-            Label22->setText(korva::app::FormatFloat(QStringLiteral("0.000"), weighing::NumeroDoTexto(Label8->text()) - t));
-            Edit2->setValue(weighing::NumeroDoTexto(Label22->text()));
+            MostraTaraTexto(weighing::FormataTara(t));
+            MostraLiquido(korva::app::FormatFloat(QStringLiteral("0.000"), Sessao().mostrador.bruto - t));
+            Edit2->setValue(Sessao().mostrador.liquido);
 
             // scale and manual modes open the weighing when the lot is known
             const int modo = FormaEntrada();
@@ -239,7 +239,7 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
                                    + CampoOrdemLista(QStringLiteral("DESC_FAMILIA")).toString()
                                    + QStringLiteral(" ou não é o produto selecionado na Ordem de Produção!"),
                                20);
-                Label13->clear();
+                MostraDescricaoProduto(QString());
                 PesoMedioProduto = 0;
                 MostraJanelaPeso();
                 if (weighing::PodeFocar(Edit3))
@@ -247,7 +247,7 @@ void TF_PesagemDesossaDetalhe::Edit3Exit(QObject* /*Sender*/)
                 v_erro = true;
                 return;
             }
-            Label13->setText(QStringLiteral("-"));
+            MostraDescricaoProduto(QStringLiteral("-"));
         }
 
         // the order-lookup button of grouped-by-lot products
@@ -280,7 +280,7 @@ void TF_PesagemDesossaDetalhe::SpeedButton1Click()
     q.setSQL(sql);
     db::bindTypedNumber(q.ParamByName(QStringLiteral("codigo_produto")), codigo);
     q.Open();
-    Label13->setText(q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("DESCRICAO")).AsString());
+    MostraDescricaoProduto(q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("DESCRICAO")).AsString());
     Edit3Exit(SpeedButton1);
 }
 
@@ -328,6 +328,12 @@ void TF_PesagemDesossaDetalhe::Edit4Exit()
                               : QString());
 }
 
+void TF_PesagemDesossaDetalhe::MostraDescricaoProduto(const QString& texto)
+{
+    Label13->setText(texto);
+    Sessao().descricaoProduto = texto;
+}
+
 // ---- The manual weight -----------------------------------------------------------------------------
 
 void TF_PesagemDesossaDetalhe::Edit2Exit()
@@ -336,7 +342,7 @@ void TF_PesagemDesossaDetalhe::Edit2Exit()
     if (ChkPesagemManual->isChecked() && Edit2->Value() > 0) {
         B_ConfirmaClick(B_Confirma);
         if (!PermiteGravar)
-            Edit2->setValue(weighing::NumeroDoTexto(Label19->text()));
+            Edit2->setValue(-Sessao().mostrador.tara); // the tare as shown, with its sign
         if (leitor_usb) {
             Edit6->setEnabled(true);
             if (weighing::PodeFocar(Edit6))

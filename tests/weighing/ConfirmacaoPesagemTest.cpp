@@ -795,6 +795,7 @@ TEST_F(ConfirmacaoPesagem, AScaleThatStopsOrVanishesShowsNoWeightAndF5RefusesUnt
     ASSERT_TRUE(espera([&] { return t.lblEstadoBalanca->text() == "SEM SINAL DA BALANÇA"; }, 3000));
     EXPECT_TRUE(t.Label8->text().isEmpty());
     EXPECT_TRUE(t.Label22->text().isEmpty());
+    EXPECT_FALSE(t.Sessao().mostrador.liquidoMostrado);
     EXPECT_FALSE(t.B_Confirma->isEnabled());
     EXPECT_DOUBLE_EQ(t.Peso_Gravar, 0);
     t.B_ConfirmaClick(t.B_Confirma);

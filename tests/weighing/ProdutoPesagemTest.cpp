@@ -114,6 +114,10 @@ TEST_F(ProdutoPesagem, ARawMaterialOfTheOrderIsAcceptedWithItsTaresAndMinimumWei
     EXPECT_EQ(t.Label19->text(), "-1.200");
     EXPECT_EQ(t.Label22->text(), "-1.200");
     EXPECT_DOUBLE_EQ(t.Edit2->Value(), -1.2);
+    // the session keeps the figures shown, which the rules read
+    EXPECT_DOUBLE_EQ(t.Sessao().mostrador.tara, 1.2);
+    EXPECT_DOUBLE_EQ(t.Sessao().mostrador.liquido, -1.2);
+    EXPECT_EQ(t.Sessao().descricaoProduto, t.Label13->text());
     // the order's lot comes with the new product
     EXPECT_EQ(t.Edit4->text(), "101");
     EXPECT_EQ(t.Label16->text(), "Desossa Mercado Interno");
