@@ -13,7 +13,9 @@ CREATE SCHEMA pkg_retorno_desossa;
 -- return that return's) and the line's return movement type and production warehouse and address.
 -- Refused (SQLSTATE KV005): an order closed for weighing; a box not weighed in the order; a weight
 -- not above zero or a negative tare; a weight that would take the returns of the box above what the
--- order weighed of it.
+-- order weighed of it. Weights count to the gram (the return is recorded rounded to grams), and the
+-- box read stays locked until the caller's transaction ends, so returns of two stations against
+-- one box are summed one after the other.
 CREATE FUNCTION pkg_retorno_desossa.grava_retorno(
     p_id_entrada_desossa_retorno numeric,
     p_id_ordem_producao          numeric,
@@ -31,6 +33,7 @@ DECLARE
   v_desossa    numeric;
   v_retornado  numeric;
   v_item       numeric;
+  v_peso       numeric := round(p_peso_retorno, 3);
 BEGIN
   PERFORM pkg_gravacao_pesagem.exige_ordem_aberta(p_id_ordem_producao);
   SELECT * INTO v_lida FROM korva_pcp.lote_entrada l WHERE l.id_lote_entrada = p_id_lote_entrada_lido FOR UPDATE;
@@ -39,7 +42,7 @@ BEGIN
   IF v_lida.id_lote_entrada IS NULL OR v_desossa IS NULL THEN
     RAISE EXCEPTION 'Etiqueta inválida, ou não Efetuada a Entrada na Desossa!' USING ERRCODE = 'KV005';
   END IF;
-  IF coalesce(p_peso_retorno, 0) <= 0 THEN
+  IF coalesce(v_peso, 0) <= 0 THEN
     RAISE EXCEPTION 'Peso Zerado(0)! Peso Inválido!!' USING ERRCODE = 'KV005';
   END IF;
   IF coalesce(p_tara_total, 0) < 0 THEN
@@ -47,9 +50,9 @@ BEGIN
   END IF;
   SELECT coalesce(sum(e.peso_retorno), 0) INTO v_retornado
     FROM korva_pec.entrada_desossa_retorno e WHERE e.id_lote_entrada_lido = p_id_lote_entrada_lido;
-  IF v_retornado + p_peso_retorno > v_desossa THEN
+  IF round(v_retornado + v_peso, 3) > round(v_desossa, 3) THEN
     RAISE EXCEPTION 'Atenção! O Peso da Etiqueta Lida: % é Menor que o Peso de Retorno: % ! ',
-                    to_char(v_desossa, 'FM9999999990.000'), to_char(v_retornado + p_peso_retorno, 'FM9999999990.000')
+                    to_char(v_desossa, 'FM9999999990.000'), to_char(v_retornado + v_peso, 'FM9999999990.000')
       USING ERRCODE = 'KV005';
   END IF;
 
@@ -72,7 +75,7 @@ BEGIN
      id_endereco_almoxarifado, origem, data_etiqueta, nome_terminal, id_tabela_pcp, id_item_recepcao_produto)
   VALUES
     (p_id_lote_entrada_retorno, p_numero_caixa, v_lida.data_producao, date_trunc('day', v_lida.data_validade),
-     v_lida.sequencial_produto, p_peso_retorno, v_linha.tp_mov_entrada_retorno_des, v_linha.especie_relacionada,
+     v_lida.sequencial_produto, v_peso, v_linha.tp_mov_entrada_retorno_des, v_linha.especie_relacionada,
      p_qtde_pecas_retorno, v_lida.tipo_embalagem, coalesce(p_tara_total, 0), 0, 0, 0, 0, 1, 1, 1,
      v_lida.data_impressa, v_lida.codigo_sif, v_linha.codigo_almoxarifado_producao,
      v_linha.id_endereco_almoxarifado, v_lida.origem, compat.sysdate(), p_nome_terminal,
@@ -81,7 +84,7 @@ BEGIN
     (id_entrada_desossa_retorno, id_ordem_producao, id_lote_entrada_lido, peso_retorno, qtde_pecas_retorno,
      id_lote_entrada_retorno, id_item_recepcao_produto)
   VALUES
-    (p_id_entrada_desossa_retorno, p_id_ordem_producao, p_id_lote_entrada_lido, p_peso_retorno,
+    (p_id_entrada_desossa_retorno, p_id_ordem_producao, p_id_lote_entrada_lido, v_peso,
      p_qtde_pecas_retorno, p_id_lote_entrada_retorno, v_item);
 END $$;
 
