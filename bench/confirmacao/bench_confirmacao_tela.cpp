@@ -9,13 +9,23 @@
 // for the next cut, with every check before the transaction, the recording, the refresh of the grid
 // and totals. Figures: statements per confirmation and the time of a confirmation (p50, p95), for
 // one piece and for five pieces; and, for comparison, the screen's refresh of its grid and totals
-// alone (LimpaDados and AtualizaGrids), which grows with the weighings of the order.
+// alone (LimpaDados and AtualizaGrids), which grows with the weighings of the order. Then the line's
+// label (layout 21, which order 2001 prints after each weighing) through the module's label service
+// to a loopback network printer: the time from F5 to the printer's last byte and the statements the
+// label adds to a one-piece confirmation; beside it, in the same run, the same label submitted as a
+// RAW job to a private CUPS scheduler's queue (submit time, and submit to delivery).
+#include "support/EscalonadorCups.h"
+#include "support/ImpressoraRede.h"
 #include "support/PesagemDemo.h"
 #include "support/ScratchDatabase.h"
 
 #include "app/Exceptions.h"
 #include "app/Sound.h"
 #include "db/Database.h"
+#include "labels/Impressao.h"
+#include "labels/LayoutExportacao.h"
+#include "labels/PortaIni.h"
+#include "labels/ServicoEtiquetas.h"
 #include "ui/Dialogs.h"
 #include "ui/NumEdit.h"
 #include "weighing/ControlesPesagem.h"
@@ -27,11 +37,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -126,7 +139,8 @@ int main(int argc, char** argv)
         }
 
         int caixa = kPrimeiraCaixa;
-        const auto roda = [&](int pecas) {
+        // fim: when the confirmation counts as done (none: when the click returns)
+        const auto roda = [&](int pecas, std::function<std::optional<Relogio::time_point>()> fim = {}) {
             Medida m;
             for (int i = 0; i < vezes + 10; ++i) {
                 // the box read, as the label reading leaves the screen
@@ -144,6 +158,7 @@ int main(int argc, char** argv)
                 const auto t0 = Relogio::now();
                 tela->B_ConfirmaClick(tela->B_Confirma);
                 const auto t1 = Relogio::now();
+                const std::optional<Relogio::time_point> tf = fim ? fim() : std::optional<Relogio::time_point>(t1);
 
                 QString erro;
                 if (dialogos.shown().size() != dialogosAntes)
@@ -152,6 +167,8 @@ int main(int argc, char** argv)
                     erro = excecoes.last();
                 else if (tela->numero_carcaca != numeroAntes + pecas)
                     erro = QStringLiteral("nothing recorded");
+                else if (!tf)
+                    erro = QStringLiteral("no label at the printer");
                 if (!erro.isEmpty()) {
                     ++m.erros;
                     if (m.primeiroErro.isEmpty())
@@ -159,7 +176,7 @@ int main(int argc, char** argv)
                 }
                 if (i < 10)
                     continue; // warm-up
-                m.tempos.push_back(ms(t1 - t0));
+                m.tempos.push_back(ms(tf.value_or(t1) - t0));
                 m.instrucoes.push_back(banco.statementCount() - antes);
             }
             return m;
@@ -181,6 +198,60 @@ int main(int argc, char** argv)
             char titulo[96];
             std::snprintf(titulo, sizeof titulo, "of which grid and totals (%d weighings):", tela->Q_Principal.RecordCount());
             relata(titulo, m);
+        }
+
+        // The line's label at a loopback network printer, from F5 to its last byte.
+        QByteArray etiqueta;
+        {
+            testsupport::ImpressoraRede impressora;
+            QTemporaryDir pasta;
+            labels::GravaPortaImpressoraTela(tela->objectName(), impressora.endereco(), pasta.path());
+            auto etiquetas = std::make_shared<labels::ServicoEtiquetas>(pasta.path());
+            weighing::ServicosPesagem servicos = weighing::ServicosPesagem::Padrao();
+            servicos.etiquetas = etiquetas;
+            tela->DefineServicos(servicos);
+            etiquetas->AbreImpressora(tela.get(), tela->objectName());
+            int impressas = 0;
+            relata("screen, 1 piece, F5 to the label's last byte:", roda(1, [&]() -> std::optional<Relogio::time_point> {
+                       if (!impressora.esperaConexoes(++impressas, 5000))
+                           return std::nullopt;
+                       return impressora.ultimaChegada();
+                   }));
+            etiqueta = impressora.conexoes().value(0);
+            tela->DefineServicos(weighing::ServicosPesagem::Padrao());
+        }
+        // The same label as a RAW job of a private CUPS scheduler's queue (the GENERIC port).
+        {
+            testsupport::EscalonadorCups cups;
+            testsupport::ImpressoraRede fila;
+            if (!cups.pronto() || !cups.adicionaFilaRaw(QStringLiteral("GenericBench"), fila.porta())) {
+                std::printf("CUPS RAW submit: no scheduler (%s)\n", cups.erro().toUtf8().constData());
+            } else {
+                Medida envio, entrega;
+                const QString texto = QString::fromUtf8(etiqueta);
+                for (int i = 0; i < std::min(vezes, 100) + 5; ++i) {
+                    const auto t0 = Relogio::now();
+                    try {
+                        labels::ImprimeSpoolRaw(QStringLiteral("Generic"), texto, QStringLiteral("GENERIC"));
+                    } catch (const std::exception& x) {
+                        ++envio.erros;
+                        if (envio.primeiroErro.isEmpty())
+                            envio.primeiroErro = QString::fromUtf8(x.what());
+                        continue;
+                    }
+                    const auto t1 = Relogio::now();
+                    const bool chegou = fila.esperaConexoes(i + 1 - envio.erros, 15000);
+                    if (i < 5)
+                        continue;
+                    envio.tempos.push_back(ms(t1 - t0));
+                    if (chegou)
+                        entrega.tempos.push_back(ms(fila.ultimaChegada() - t0));
+                    else
+                        ++entrega.erros;
+                }
+                relata("same label, CUPS RAW submit:", envio);
+                relata("same label, CUPS submit to delivery:", entrega);
+            }
         }
 
         tela.reset();

@@ -1,6 +1,7 @@
 #include "LayoutExportacao.h"
 
 #include "EtiquetaZPL.h"
+#include "Impressao.h"
 #include "SaidaPorta.h"
 
 #include "db/Query.h"
@@ -225,6 +226,12 @@ QStringList LinhasLayoutExportacao(db::Database& db, double idLayout, const QLis
 
 void EnviaLinhas(const QStringList& linhas, const QString& porta)
 {
+    if (porta.toUpper() == u"GENERIC") {
+        QString texto;
+        for (const QString& l : linhas)
+            texto += l + QStringLiteral("\r\n");
+        return ImprimeSpoolRaw(QStringLiteral("Generic"), texto, porta);
+    }
     if (porta == u"TSPRN") {
         QString texto;
         for (const QString& l : linhas)

@@ -35,6 +35,16 @@ public:
     virtual void MostraPacotesGRF(QWidget* dono) = 0;
     // The label printer's port the operator chose (empty: none chosen).
     virtual QString PortaImpressora() const = 0;
+
+    // The screen shown: its printer-choice form made (owned by the screen), showing the port the
+    // screen saved under its name when it last closed, else the list's first.
+    virtual void AbreImpressora(QWidget* dono, const QString& tela)
+    {
+        (void)dono;
+        (void)tela;
+    }
+    // The screen closing: its port saved under its name.
+    virtual void GuardaImpressora(const QString& tela) { (void)tela; }
 };
 
 // Until label printing is built: nothing is printed and no form shows.

@@ -114,11 +114,11 @@ TF_ImpressaoEtiquetaInternaGRF::TF_ImpressaoEtiquetaInternaGRF(db::Database& db,
     layout->addWidget(PageControl1);
 
     modeloPacotes_ = new ModeloMarcavel<Pacote>(
-        pacotes_, {QString(), QStringLiteral("ID"), QStringLiteral("Descrição")},
+        pacotes_, {QString(), tr("ID"), tr("Descrição")},
         [](const Pacote& p, int c) { return c == 1 ? labels::TextoNumero(p.id) : p.descricao; }, this);
     GridPacotes->setModel(modeloPacotes_);
     modeloLayouts_ = new ModeloMarcavel<Pacote>(
-        layouts_, {QString(), QStringLiteral("Layout"), QStringLiteral("Descrição")},
+        layouts_, {QString(), tr("Layout"), tr("Descrição")},
         [](const Pacote& l, int c) { return c == 1 ? labels::TextoNumero(l.id) : l.descricao; }, this);
     GridLayouts->setModel(modeloLayouts_);
     GridLayouts->hideColumn(0);
@@ -220,7 +220,7 @@ TF_ImpressaoEtiquetaInternaGRF_Enviar::TF_ImpressaoEtiquetaInternaGRF_Enviar(db:
     layout->addWidget(GridArquivos, 3);
     layout->addWidget(Memo1, 1);
     modelo_ = new ModeloMarcavel<Arquivo>(
-        arquivos_, {QString(), QStringLiteral("Arquivo GRF"), QStringLiteral("ID"), QStringLiteral("Pacote"), QStringLiteral("Status")},
+        arquivos_, {QString(), tr("Arquivo GRF"), tr("ID"), tr("Pacote"), tr("Status")},
         [](const Arquivo& a, int c) {
             switch (c) {
             case 1: return a.nome;

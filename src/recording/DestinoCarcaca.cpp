@@ -285,6 +285,10 @@ ResultadoDestinoCarcaca ValidaDestinoCarcaca(const EntradaDestinoCarcaca& e, db:
     carcaca.Open();
     const bool temCarcaca = !carcaca.IsEmpty();
     auto campo = [&carcaca](const char* coluna) -> db::Field& { return carcaca.FieldByName(QLatin1String(coluna)); };
+    if (temCarcaca) {
+        r.lote_etiqueta = campo("lote_etiqueta").AsVariant();
+        r.dia = campo("dia").AsVariant();
+    }
 
     // A slaughter lot disqualified for a destination of the order.
     {

@@ -52,6 +52,10 @@ struct ResultadoDestinoCarcaca {
     std::optional<QString> v_mensagens_motivos; // set when disqualification reasons were collected
     std::optional<CaixaDestino> caixa; // the box row after the reopening
     bool caixaReaberta = false;
+    // The carcass looked up (its slaughter record's LOTE_ETIQUETA and DIA), which the label after
+    // the weighing prints; null when the rules looked up no carcass.
+    QVariant lote_etiqueta;
+    QVariant dia;
 };
 
 // The rules in their fixed order: slaughter-lot disqualification, origins and Chile

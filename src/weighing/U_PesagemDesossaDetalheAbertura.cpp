@@ -485,7 +485,6 @@ void TF_PesagemDesossaDetalhe::FormShow()
         item, funcionario("PERMITE_PESAGEM_DESOSSA_MANUAL"), funcionario("PESAGEM_DESOSSA_MANUAL"));
     cxRadioGroup1->setItemIndex(modo.item);
     cxRadioGroup1->setItemEnabled(weighing::feManual, modo.manualHabilitado);
-    // the printer-choice form's port list is chosen here by the printing work.
 
     // automatic weighing
     const bool automatica = weighing::ValorIgual(funcionario("PERMITIR_PESAGEM_DESOSSA_AUT"), 1)
@@ -565,7 +564,8 @@ void TF_PesagemDesossaDetalhe::FormShow()
     FirstTabField = rendimento && !loteDaOrdem ? static_cast<QWidget*>(Edit4) : static_cast<QWidget*>(Edit3);
     if (FirstTabField->isEnabled())
         FirstTabField->setFocus(Qt::OtherFocusReason);
-    // the printer port of the printer-choice form is read here by the printing work.
+    // the printer-choice form, with the port this screen saved last (else the list's first)
+    servicos_.etiquetas->AbreImpressora(this, objectName());
 
     // totals, hook rack, entry mode
     habilitadoUE = verifica_habilitado_ue();
@@ -1018,6 +1018,8 @@ void TF_PesagemDesossaDetalhe::FormClose()
     if (FListaDeBalanca)
         for (QObject* o : std::as_const(*FListaDeBalanca))
             devices::FechaPorta(o);
+    // the label printer's port, for the next time the screen is shown
+    servicos_.etiquetas->GuardaImpressora(objectName());
 }
 
 void TF_PesagemDesossaDetalhe::FormDestroy()

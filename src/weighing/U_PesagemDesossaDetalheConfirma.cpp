@@ -290,6 +290,8 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     // v_erro tells the callers whether this confirmation was refused (a refusal of an earlier one
     // would otherwise hold every later one of a one-packet scale for its pause)
     v_erro = false;
+    // the label prints the carcass this confirmation checks, if any
+    Sessao().impressao.esqueceCarcaca();
 
     // a confirmation is operator activity for the production-stop control
     if (!pnlParar->isHidden())
@@ -563,9 +565,20 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
         db::bindNumber(Q_VerificaDestino.ParamByName(QStringLiteral("id_ordem_producao")),
                        CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
         Q_VerificaDestino.Open();
+        Sessao().impressao.layoutDestino = db::fieldValue(Q_VerificaDestino, QStringLiteral("LAYOUT"));
+        Sessao().impressao.layoutDestinoAtivo = db::fieldValue(Q_VerificaDestino, QStringLiteral("ATIVO"));
         return db::numberOf(db::fieldValue(Q_VerificaDestino, QStringLiteral("IMPRIME_ETIQUETA"))) == 1;
     };
     etiquetas.linha = db::numberOf(CampoLinha(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA"))) == 1;
+    {
+        weighing::DadosImpressao& i = Sessao().impressao;
+        i.id_ordem_producao = db::numberOf(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+        i.dataProducao = Lista().AdrockDateTimeEdit1->date();
+        i.dataAbate = CampoOrdemLista(QStringLiteral("DATA_ABATE"));
+        i.layoutLinha = CampoLinha(QStringLiteral("ID_LAYOUT_ETQ_ENTRADA_DESOSSA"));
+        i.layoutLinhaAtivo = CampoLinha(QStringLiteral("ETIQUETA_ATIVA"));
+        i.descricaoLayoutLinha = CampoLinha(QStringLiteral("DESCRICAO_ETIQUETA")).toString();
+    }
     weighing::ContextoPesagem contexto = Contexto();
     const weighing::ResultadoConfirmacao c =
         weighing::GravaConfirmacao(contexto, servicos_, DadosGravacao(n, idPesagem), etiquetas);
@@ -880,6 +893,8 @@ bool TF_PesagemDesossaDetalhe::ValidaDestinoCarcaca(const QString& lado)
     const recording::ResultadoDestinoCarcaca r = recording::ValidaDestinoCarcaca(e, Q_OrdemProducao.database());
     Lida().id_registro_abate = r.id_registro_abate;
     Lida().id_carcaca_pesagem = r.id_carcaca_pesagem;
+    Sessao().impressao.lote = r.lote_etiqueta;
+    Sessao().impressao.dia = r.dia;
     if (r.v_mensagens_motivos)
         Lida().v_mensagens_motivos = *r.v_mensagens_motivos;
     if (!r.aceita) {

@@ -9,6 +9,7 @@
 #include "BaseDemo.h"
 #include "support/ImpressoraRede.h"
 #include "ui/Dialogs.h"
+#include "ui/Language.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -196,4 +197,37 @@ TEST_F(FormulariosGrf, GenericPortFailsEveryFile)
                                                           "FALHA: Porta inválida! (GENERIC). Arquivo CARIMBO.GRF"));
     EXPECT_EQ(registros(), antes);
     EXPECT_EQ(script.unanswered(), 0);
+}
+
+TEST(FormulariosIdioma, TheFourFormsFollowTheLanguage)
+{
+    QTemporaryDir pasta;
+    db::Database banco(db::kDataBase);
+    TF_PesagemQuarteioImpressora impressora(nullptr, pasta.path());
+    TF_PortaImpressao porta(nullptr, pasta.path());
+    TF_ImpressaoEtiquetaInternaGRF pacotes(banco, nullptr, pasta.path());
+    TF_ImpressaoEtiquetaInternaGRF_Enviar arquivos(banco, {}, QStringLiteral("LPT1"));
+    struct Caso {
+        ui::Idioma idioma;
+        QStringList textos;
+    };
+    const auto textos = [&] {
+        return QStringList{impressora.windowTitle(), impressora.Label1->text(), porta.windowTitle(),
+                           pacotes.windowTitle(), pacotes.B_Arquivos->text(), pacotes.PageControl1->tabText(1),
+                           arquivos.windowTitle(), arquivos.B_Enviar->text()};
+    };
+    const Caso casos[] = {
+        {ui::Ingles, {"Printer", "Label printer port (or network printer host:port):", "Printing Port", "Select GRF Packages",
+                      "&Files", "Layouts Used", "Select Files", "&Send"}},
+        {ui::Espanhol, {"Impresora", "Puerto de la impresora de etiquetas (o impresora de red host:puerto):",
+                        "Puerto de Impresión", "Seleccionar Paquetes GRF", "&Archivos", "Layouts Utilizados",
+                        "Seleccionar Archivos", "&Enviar"}},
+        {ui::Portugues, {"Impressora", "Porta da impressora de etiquetas (ou impressora de rede host:porta):",
+                         "Porta Impressão", "Selecionar Pacotes GRF", "&Arquivos", "Layouts Utilizados",
+                         "Selecionar Arquivos", "&Enviar"}},
+    };
+    for (const Caso& c : casos) {
+        ui::AplicaIdioma(c.idioma);
+        EXPECT_EQ(textos(), c.textos);
+    }
 }

@@ -371,3 +371,22 @@ TEST_F(DestinoCarcaca, TheBoxIsReadAgainExceptInReaderModeOutsideARack)
     EXPECT_TRUE(valida(loteDesclassificado, e).aceita);
     EXPECT_EQ(reaberturas, 2);
 }
+
+TEST_F(DestinoCarcaca, TheCarcassLookedUpGivesTheLabelItsLotAndDayAndNoCarcassGivesNone)
+{
+    const ResultadoDestinoCarcaca r = valida({}, entrada());
+    ASSERT_TRUE(r.aceita) << r.recusa.mensagem.toStdString();
+    EXPECT_EQ(r.lote_etiqueta.toString(), one("select to_char(sequencia_abate, '0000') from korva_pec.registro_abate "
+                                              "where id_carcaca_pesagem = 70001"));
+    EXPECT_EQ(r.dia.toString(), one("select coalesce(d.numero_dia, r.numero_brinco) from korva_pec.registro_abate r "
+                                    "left join korva_pec.dia d on d.id_dia = r.id_dia where r.id_carcaca_pesagem = 70001"));
+    EXPECT_FALSE(r.lote_etiqueta.toString().isEmpty());
+
+    // an order whose operation checks no destination rule looks up no carcass
+    EntradaDestinoCarcaca e = entrada();
+    e.operacao = QStringLiteral("R");
+    const ResultadoDestinoCarcaca semCarcaca = valida({}, e);
+    EXPECT_TRUE(semCarcaca.aceita);
+    EXPECT_TRUE(semCarcaca.lote_etiqueta.isNull());
+    EXPECT_TRUE(semCarcaca.dia.isNull());
+}

@@ -80,6 +80,7 @@ void ImpressoraRede::roda()
             if (r > 0) {
                 c.dados.append(buf, r);
                 recebido_.append(buf, r);
+                ultimaChegada_ = std::chrono::steady_clock::now();
             } else {
                 ::close(c.fd);
                 conexoes_ << c.dados;
@@ -91,6 +92,12 @@ void ImpressoraRede::roda()
     }
     for (const Conexao& c : abertas)
         ::close(c.fd);
+}
+
+std::chrono::steady_clock::time_point ImpressoraRede::ultimaChegada() const
+{
+    std::lock_guard<std::mutex> l(mutex_);
+    return ultimaChegada_;
 }
 
 QByteArray ImpressoraRede::recebido() const

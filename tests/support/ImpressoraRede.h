@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -33,6 +34,8 @@ public:
     // Waits (bounded) until so many bytes arrived / so many connections ended.
     bool esperaBytes(qsizetype n, int ms = 5000) const;
     bool esperaConexoes(int n, int ms = 5000) const;
+    // When the last bytes arrived (benchmarks).
+    std::chrono::steady_clock::time_point ultimaChegada() const;
     // Stops listening and drops open connections (the printer unplugged).
     void desliga();
 
@@ -48,6 +51,7 @@ private:
     mutable std::condition_variable mudou_;
     QList<QByteArray> conexoes_;      // ended
     QByteArray recebido_;             // all bytes so far
+    std::chrono::steady_clock::time_point ultimaChegada_;
 };
 
 } // namespace testsupport

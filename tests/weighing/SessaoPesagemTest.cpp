@@ -22,11 +22,14 @@ class TelaGravada final : public weighing::TelaPesagem {
 public:
     QStringList chamadas;
     std::vector<recording::Recusa> recusas;
+    std::function<void()> aoRecusar; // runs when a refusal is carried out
 
     void ExecutaRecusa(const recording::Recusa& r) override
     {
         chamadas << QStringLiteral("Recusa ") + r.mensagem;
         recusas.push_back(r);
+        if (aoRecusar)
+            aoRecusar();
     }
     void MostraMensagem(const QString& texto, int) override { chamadas << QStringLiteral("Mensagem ") + texto; }
     void MostraErro(const QString& texto) override { chamadas << QStringLiteral("Erro ") + texto; }
@@ -161,9 +164,12 @@ TEST_F(ConfirmacaoSemTela, ARefusedLabelIsCarriedOutOnTheScreenAndTheWeighingSta
     recording::Recusa recusa;
     recusa.mensagem = QStringLiteral("Layout de etiqueta não cadastrado!");
     fakes->recusaEtiqueta = recusa;
+    bool emTransacao = true;
+    tela.aoRecusar = [&] { emTransacao = database->InTransaction(); };
     const weighing::ResultadoConfirmacao r = confirma(pesagem(1, 7), /*destino*/ false, /*linha*/ true);
 
     EXPECT_TRUE(r.gravada);
+    EXPECT_FALSE(emTransacao) << "the refusal is shown after the commit, the order's lock released";
     EXPECT_EQ(fakes->chamadas, QStringList({"EtiquetaLinha"})) << "the destination prints no label";
     EXPECT_EQ(tela.chamadas, QStringList({"PesoConfirmado", "Recusa Layout de etiqueta não cadastrado!", "Relogio"}));
     EXPECT_EQ(pesagens(), 3);

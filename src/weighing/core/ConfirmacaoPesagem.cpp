@@ -7,6 +7,7 @@
 #include "db/Transaction.h"
 
 #include <exception>
+#include <vector>
 
 namespace weighing {
 
@@ -47,17 +48,18 @@ ResultadoConfirmacao GravaConfirmacao(ContextoPesagem& contexto, const ServicosP
         // after the last piece: "Peso Confirmado!" and the labels, then the commit
         QString falha;
         bool falhou = false;
+        // A label refused (its layout missing or inactive) is told once the weighing is kept: the
+        // operator's panel never holds the order's numbering lock.
+        std::vector<recording::Recusa> recusas;
         try {
             contexto.tela.PesoConfirmado();
             if (etiquetas.destino && etiquetas.destino()) {
-                if (const std::optional<recording::Recusa> recusa =
-                        servicos.etiquetas->ImprimeEtiquetaDestino(contexto, r.pecas))
-                    contexto.tela.ExecutaRecusa(*recusa);
+                if (std::optional<recording::Recusa> recusa = servicos.etiquetas->ImprimeEtiquetaDestino(contexto, r.pecas))
+                    recusas.push_back(std::move(*recusa));
             }
             if (etiquetas.linha) {
-                if (const std::optional<recording::Recusa> recusa =
-                        servicos.etiquetas->ImprimeEtiquetaLinha(contexto, r.pecas))
-                    contexto.tela.ExecutaRecusa(*recusa);
+                if (std::optional<recording::Recusa> recusa = servicos.etiquetas->ImprimeEtiquetaLinha(contexto, r.pecas))
+                    recusas.push_back(std::move(*recusa));
             }
             efetiva();
         } catch (const korva::app::SilentAbort&) {
@@ -73,6 +75,9 @@ ResultadoConfirmacao GravaConfirmacao(ContextoPesagem& contexto, const ServicosP
         if (!falhou) {
             // the 3000 ms of "Peso Confirmado!" count from the end of the printing
             resultado.gravada = true;
+            // outside a transaction at once; inside a rack's or pallet's, after its owner commits
+            for (recording::Recusa& recusa : recusas)
+                base.aposEfetivar([&tela = contexto.tela, recusa = std::move(recusa)] { tela.ExecutaRecusa(recusa); });
             contexto.tela.IniciaRelogioConfirmado();
         } else {
             // nothing of the weighing stays

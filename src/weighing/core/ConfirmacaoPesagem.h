@@ -36,8 +36,9 @@ struct ResultadoConfirmacao {
 // The confirmation's unit of work (its own transaction; a savepoint of the open one when a hook
 // rack or pallet being read owns the transaction), the pieces recorded (recording::GravaPesagem,
 // their notices after the commit that keeps them), "Peso Confirmado!" shown, the labels printed
-// through the label service, then the commit. A label refused by its service is carried out on
-// the screen and the weighing stays; a label that fails (throws) undoes the whole weighing, and
+// through the label service, then the commit. A label refused by its service (its layout missing
+// or inactive) keeps the weighing and is carried out on the screen once the order's lock is gone:
+// after the commit, or after the owner's commit inside a rack's or pallet's transaction; a label that fails (throws) undoes the whole weighing, and
 // nothing of it is announced. A per-piece stop is carried out on the screen (after its
 // transaction ended). Never throws for a database or printer error.
 ResultadoConfirmacao GravaConfirmacao(ContextoPesagem& contexto, const ServicosPesagem& servicos,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DadosEtiqueta.h"
+#include "DadosImpressao.h"
 
 #include <QString>
 
@@ -26,6 +27,8 @@ public:
     // The description of the product accepted for the order ("-" when the order has no raw material
     // for it, empty without a product).
     QString descricaoProduto;
+    // What the label after the weighing reads: the order, its layouts, this weighing's carcass.
+    DadosImpressao impressao;
 };
 
 } // namespace weighing
