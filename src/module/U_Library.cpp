@@ -8,6 +8,7 @@
 #include "app/Clock.h"
 #include "app/Exceptions.h"
 #include "app/FormatSettings.h"
+#include "labels/U_GeraEtiquetaProducao.h"
 #include "session/SessionRoutines.h"
 #include "ui/C_PesquisaGlobal5.h"
 #include "ui/Dialogs.h"
@@ -50,6 +51,8 @@ void LiberaBiblioteca()
 {
     if (!carregada)
         return;
+    // Label runs still printing end first (their workers are the library's code), within a bound.
+    TGeraEtiquetaTesteira::EsperaTodas(10000);
     korva::app::SetExceptionHandler(nullptr);
     for (const QPointer<QWidget>& f : std::as_const(formsDaAplicacao))
         delete f.data();

@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -350,4 +351,32 @@ TEST_F(EtiquetaPesagem, LoadingGraphicsShowsThePackagesOfTheScreensLayoutsMarked
     });
     t.B_CarregarGRF->click();
     EXPECT_EQ(marcas, (std::vector<std::pair<double, bool>>{{1, true}, {2, false}, {3, true}, {4, false}}));
+}
+
+// The printer-choice form and the GRF package form over the weighing screen on a real display
+// (tests/weighing/captura-etiquetas.sh): one picture of the whole screen for each.
+TEST_F(EtiquetaPesagem, CapturaDasFormas)
+{
+    const QString arquivo = qEnvironmentVariable("KORVA_CAPTURA_TELA");
+    if (arquivo.isEmpty())
+        GTEST_SKIP() << "KORVA_CAPTURA_TELA names the pictures";
+    TelaEtiquetas& t = abre(QStringLiteral("2001"), QStringLiteral("Industrializados"));
+    t.showMaximized();
+    QTest::qWait(500);
+    const auto fotografa = [&](const QString& nome) {
+        return [&t, nome, arquivo](QDialog& d) {
+            d.show();
+            QTest::qWait(800);
+            QString f = arquivo;
+            f.replace(QStringLiteral(".png"), QStringLiteral("-") + nome + QStringLiteral(".png"));
+            EXPECT_TRUE(t.screen()->grabWindow(0).save(f)) << f.toStdString();
+            std::printf("captura: %s\n", qPrintable(f));
+            d.hide();
+            return ui::mrCancel;
+        };
+    };
+    script.answer(fotografa(QStringLiteral("impressora")));
+    t.b_Impressora->click();
+    script.answer(fotografa(QStringLiteral("pacotes-grf")));
+    t.B_CarregarGRF->click();
 }

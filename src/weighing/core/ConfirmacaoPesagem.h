@@ -38,8 +38,8 @@ struct ResultadoConfirmacao {
 // their notices after the commit that keeps them), "Peso Confirmado!" shown, the labels printed
 // through the label service, then the commit. A label refused by its service (its layout missing
 // or inactive) keeps the weighing and is carried out on the screen once the order's lock is gone:
-// after the commit, or after the owner's commit inside a rack's or pallet's transaction; a label that fails (throws) undoes the whole weighing, and
-// nothing of it is announced. A per-piece stop is carried out on the screen (after its
+// after the commit, or after the owner's commit inside a rack's or pallet's transaction. A label
+// that fails (throws) undoes the whole weighing, and nothing of it is announced. A per-piece stop is carried out on the screen (after its
 // transaction ended). Never throws for a database or printer error.
 ResultadoConfirmacao GravaConfirmacao(ContextoPesagem& contexto, const ServicosPesagem& servicos,
                                       const recording::EntradaGravacao& entrada,
