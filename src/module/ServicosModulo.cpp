@@ -1,14 +1,17 @@
 #include "ServicosModulo.h"
 
 #include "labels/ServicoEtiquetas.h"
+#include "returns/ServicoRetornosTela.h"
 
 namespace module {
 
 weighing::ServicosPesagem ServicosDoModulo()
 {
-    // Every subsystem that plugs into the weighing keeps its default until its Part is built.
+    // The label service prints after a weighing; raw-material returns show the return screen;
+    // the other subsystems keep their defaults.
     weighing::ServicosPesagem s = weighing::ServicosPesagem::Padrao();
     s.etiquetas = std::make_shared<labels::ServicoEtiquetas>();
+    s.retornos = std::make_shared<returns::ServicoRetornosTela>();
     return s;
 }
 
