@@ -4,6 +4,7 @@
 #include "db/Sql.h"
 #include "db/Transaction.h"
 #include "db/Values.h"
+#include "recording/AvisosPesagem.h"
 #include "recording/GravacaoPesagem.h"
 #include "session/SessionRoutines.h"
 
@@ -94,7 +95,7 @@ const db::Sql Q_OrdemDaPesagem{"reversals.OrdemDaPesagem", {
 // Under the numbering lock: the weighing is still there, and the weighings the reversal deletes
 // (this one and every weighing of the box it consumed).
 const db::Sql Q_PesagensDoEstorno{"reversals.PesagensDoEstorno", {
-    "SELECT X.ID_PESAGEM_DESOSSA",
+    "SELECT X.ID_PESAGEM_DESOSSA, X.ID_ORDEM_PRODUCAO, X.SEQUENCIAL_PRODUTO, X.PESO, X.ID_LOTE_ENTRADA",
     "  FROM KORVA_PEC.PESAGEM_DESOSSA P, KORVA_PEC.PESAGEM_DESOSSA X",
     " WHERE P.ID_PESAGEM_DESOSSA = :ID_PESAGEM_DESOSSA",
     "   AND (X.ID_PESAGEM_DESOSSA = P.ID_PESAGEM_DESOSSA",
@@ -178,7 +179,7 @@ QString MensagemPesagemAusente(double idPesagemDesossa)
         .arg(db::numberText(idPesagemDesossa));
 }
 
-ResultadoEstorno estornarEtiquetas(TEtiqueta& etiqueta, db::Database& db)
+ResultadoEstorno estornarEtiquetas(TEtiqueta& etiqueta, db::Database& db, recording::AvisosPesagem* avisos)
 {
     ResultadoEstorno r;
     if (!etiqueta.ConfimadoEstorno) {
@@ -189,6 +190,7 @@ ResultadoEstorno estornarEtiquetas(TEtiqueta& etiqueta, db::Database& db)
     LimparEtiqueta(etiqueta);
 
     const bool quarteio = estornaQuarteio(e, db);
+    recording::PesagensEstornadas aviso;
     db::UnitOfWork trabalho(db);
     {
         db::Query q(db);
@@ -204,8 +206,16 @@ ResultadoEstorno estornarEtiquetas(TEtiqueta& etiqueta, db::Database& db)
         q.ParamByName(QStringLiteral("ID_PESAGEM_DESOSSA")).setFloat(e.idPesagemDesossa);
         q.ParamByName(QStringLiteral("ID_LOTE_ENTRADA")).setFloat(e.idLoteEntrada);
         q.Open();
-        for (q.First(); !q.Eof(); q.Next())
+        for (q.First(); !q.Eof(); q.Next()) {
             r.pesagens.push_back(q.Fields(0).AsFloat());
+            recording::PesagemEstornada p;
+            p.id_pesagem_desossa = q.Fields(0).AsFloat();
+            p.id_ordem_producao = numero(q, "id_ordem_producao");
+            p.sequencial_produto = numero(q, "sequencial_produto");
+            p.peso = numero(q, "peso");
+            p.id_lote_entrada = db::fieldValue(q, QStringLiteral("id_lote_entrada"));
+            aviso.pesagens.push_back(std::move(p));
+        }
     }
     if (r.pesagens.empty()) {
         trabalho.rollback();
@@ -231,6 +241,13 @@ ResultadoEstorno estornarEtiquetas(TEtiqueta& etiqueta, db::Database& db)
     q.ParamByName(QStringLiteral("estorna_quarteio")).setInteger(quarteio ? 1 : 0);
     q.ParamByName(QStringLiteral("id_quarteio")).setFloat(e.idQuarteio);
     q.Open();
+    // announced once this unit of work is committed (dropped with it when it is undone)
+    if (avisos) {
+        aviso.id_ordem_producao = r.idOrdemProducao;
+        if (e.idLoteEntrada != 0)
+            aviso.caixasDevolvidas.push_back(e.idLoteEntrada);
+        avisos->publica(db, std::move(aviso));
+    }
     trabalho.commit();
     r.situacao = ResultadoEstorno::Situacao::Estornado;
     return r;
@@ -273,7 +290,8 @@ QString PerguntaGancheira(const QString& idGancheira)
            + QStringLiteral("Deseja continuar?");
 }
 
-ResultadoGancheira EstornaGancheira(const QString& idGancheira, double idOrdemProducao, db::Database& db)
+ResultadoGancheira EstornaGancheira(const QString& idGancheira, double idOrdemProducao, db::Database& db,
+                                    recording::AvisosPesagem* avisos)
 {
     ResultadoGancheira r;
     QStringList caixas;
@@ -293,7 +311,7 @@ ResultadoGancheira EstornaGancheira(const QString& idGancheira, double idOrdemPr
             return r;
         }
         e->ConfimadoEstorno = true;
-        ResultadoEstorno um = estornarEtiquetas(*e, db);
+        ResultadoEstorno um = estornarEtiquetas(*e, db, avisos);
         const bool ausente = um.situacao == ResultadoEstorno::Situacao::PesagemAusente;
         const QString mensagem = um.mensagem;
         r.estornos.push_back(std::move(um));
@@ -308,7 +326,7 @@ ResultadoGancheira EstornaGancheira(const QString& idGancheira, double idOrdemPr
 
 ResultadoUltimaPesagem EstornaUltimaPesagem(double idOrdemProducao, double idLocalProducao,
                                             const std::function<bool(const QString&)>& confirmaGancheira,
-                                            db::Database& db)
+                                            db::Database& db, recording::AvisosPesagem* avisos)
 {
     ResultadoUltimaPesagem r;
     std::optional<UltimaPesagem> u = LeUltimaPesagem(idOrdemProducao, idLocalProducao, db);
@@ -319,7 +337,7 @@ ResultadoUltimaPesagem EstornaUltimaPesagem(double idOrdemProducao, double idLoc
             r.situacao = ResultadoUltimaPesagem::Situacao::Recusado;
             return r;
         }
-        const ResultadoGancheira g = EstornaGancheira(u->idGancheira, idOrdemProducao, db);
+        const ResultadoGancheira g = EstornaGancheira(u->idGancheira, idOrdemProducao, db, avisos);
         for (const ResultadoEstorno& e : g.estornos)
             r.pesagens.insert(r.pesagens.end(), e.pesagens.begin(), e.pesagens.end());
         r.situacao = g.interrompido ? ResultadoUltimaPesagem::Situacao::Interrompido
@@ -327,7 +345,7 @@ ResultadoUltimaPesagem EstornaUltimaPesagem(double idOrdemProducao, double idLoc
         r.mensagem = g.mensagem;
         return r;
     }
-    const ResultadoEstorno e = estornarEtiquetas(u->etiqueta, db);
+    const ResultadoEstorno e = estornarEtiquetas(u->etiqueta, db, avisos);
     r.pesagens = e.pesagens;
     r.situacao = e.situacao == ResultadoEstorno::Situacao::PesagemAusente
                      ? ResultadoUltimaPesagem::Situacao::PesagemAusente

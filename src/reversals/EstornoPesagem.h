@@ -18,6 +18,10 @@
 // Two stations never reverse the same weighing twice: the reversal takes the order's weighing
 // numbering lock (the one the recording holds while it writes), then looks for the weighing again;
 // a weighing gone meanwhile (another station reversed it) is answered as such and nothing is done.
+namespace recording {
+class AvisosPesagem;
+}
+
 namespace reversals {
 
 struct TTipoEstorno {
@@ -70,9 +74,11 @@ struct ResultadoEstorno {
 // Undoes the weighing the record names when it is confirmed, in a transaction of its own (or a
 // savepoint of the caller's open one), and empties the record in every case. Database errors
 // (refusals of the server's routine included) are thrown as db::DbError after everything was
-// undone.
+// undone. With avisos, the weighings undone (PesagensEstornadas) are announced after the commit
+// that keeps the reversal.
 ResultadoEstorno estornarEtiquetas(TEtiqueta& etiqueta,
-                                   db::Database& db = db::Database::byName(db::kDataBase));
+                                   db::Database& db = db::Database::byName(db::kDataBase),
+                                   recording::AvisosPesagem* avisos = nullptr);
 
 // The operator's message for a weighing that is gone.
 QString MensagemPesagemAusente(double idPesagemDesossa);
@@ -103,7 +109,8 @@ struct ResultadoGancheira {
 // transaction of its own. A box without a weighing in the order stops the run with "Etiqueta de
 // Gancheira não encontrada nessa Pesagem !"; the boxes before it stay reversed.
 ResultadoGancheira EstornaGancheira(const QString& idGancheira, double idOrdemProducao,
-                                    db::Database& db = db::Database::byName(db::kDataBase));
+                                    db::Database& db = db::Database::byName(db::kDataBase),
+                                    recording::AvisosPesagem* avisos = nullptr);
 
 struct ResultadoUltimaPesagem {
     enum class Situacao { SemPesagem, Recusado, Estornado, PesagemAusente, Interrompido };
@@ -117,7 +124,8 @@ struct ResultadoUltimaPesagem {
 // yes, every box of the rack. confirmaGancheira saying no reverses nothing.
 ResultadoUltimaPesagem EstornaUltimaPesagem(double idOrdemProducao, double idLocalProducao,
                                             const std::function<bool(const QString&)>& confirmaGancheira,
-                                            db::Database& db = db::Database::byName(db::kDataBase));
+                                            db::Database& db = db::Database::byName(db::kDataBase),
+                                            recording::AvisosPesagem* avisos = nullptr);
 
 // The rack question for a rack.
 QString PerguntaGancheira(const QString& idGancheira);

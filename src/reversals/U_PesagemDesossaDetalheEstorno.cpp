@@ -338,7 +338,8 @@ void TF_PesagemDesossaDetalheEstorno::SpeedButton2Click()
         done(QDialog::Accepted);
         return;
     }
-    gancheira_ = reversals::EstornaGancheira(etiqueta_gancheira, idOrdemProducao_);
+    gancheira_ = reversals::EstornaGancheira(etiqueta_gancheira, idOrdemProducao_,
+                                            db::Database::byName(db::kDataBase), avisos_);
     reversals::LimparEtiqueta(Etiqueta);
     if (gancheira_.interrompido) {
         recusa(gancheira_.mensagem);

@@ -44,6 +44,9 @@ public:
     QLabel* Label20;             // user
     QLabel* Label22;             // label code
 
+    // The notices the boxes of a rack reversed on OK are announced to (none by default).
+    void DefineAvisos(recording::AvisosPesagem* avisos) { avisos_ = avisos; }
+
     devices::SessaoLeitor* sessaoLeitor() const { return leitor_; }
     const QString& etiquetaGancheira() const { return etiqueta_gancheira; }
     // The rack run of OK: every box reversed (also after it stopped at a box).
@@ -80,4 +83,5 @@ private:
     reversals::ResultadoGancheira gancheira_;
     QLabel* rotulos_[12] = {};
     bool mostrado_ = false;
+    recording::AvisosPesagem* avisos_ = nullptr;
 };

@@ -501,6 +501,10 @@ public:
     void MostraErro(const QString& texto) override;
     bool MensagemPesoInvalido(const QString& texto, int tamanhoFonte, const QString& textoLog) override;
     void FechaPesagem() override;
+    double OrdemProducao() const override;
+    double LocalProducao() const override;
+    void CedeLeitor() override;
+    void RetomaLeitor() override;
     void PesoConfirmado() override;
     void IniciaRelogioConfirmado() override;
     void EscondePesoConfirmado() override;
@@ -591,6 +595,9 @@ private:
     void RecusaProduto(bool flagsDaLeitura);
     weighing::SessaoPesagem sessao_;
     weighing::ServicosPesagem servicos_ = weighing::ServicosPesagem::Padrao();
+    // Weighings reversed on this screen's order: the grids, totals and weighing number follow.
+    void AvisoRecebido(const recording::Aviso& aviso);
+    recording::AvisosPesagem::Inscricao inscricaoAvisos_;
     // the label just read (the session's)
     weighing::DadosEtiqueta& Lida() { return sessao_.etiqueta; }
     bool saindoPeso_ = false;

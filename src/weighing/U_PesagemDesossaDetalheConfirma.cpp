@@ -19,6 +19,7 @@
 #include "devices/Interacao.h"
 #include "devices/Portas.h"
 #include "devices/SessaoBalanca.h"
+#include "devices/SessaoLeitor.h"
 #include "paradas/Atividade.h"
 #include "reading/EtiquetaCaixa.h"
 #include "recording/Consultas.h"
@@ -985,6 +986,17 @@ void TF_PesagemDesossaDetalhe::DefineServicos(weighing::ServicosPesagem servicos
     if (!servicos.avisos)
         servicos.avisos = padrao.avisos;
     servicos_ = std::move(servicos);
+    inscricaoAvisos_ = servicos_.avisos->inscreve([this](const recording::Aviso& a) { AvisoRecebido(a); });
+}
+
+void TF_PesagemDesossaDetalhe::AvisoRecebido(const recording::Aviso& aviso)
+{
+    const auto* estornadas = std::get_if<recording::PesagensEstornadas>(&aviso);
+    if (!estornadas || estornadas->id_ordem_producao != OrdemProducao())
+        return;
+    AtualizaGrids();
+    AtualizaNumeroCarcaca();
+    Edit1->setValue(numero_carcaca);
 }
 
 weighing::ContextoPesagem TF_PesagemDesossaDetalhe::Contexto()
@@ -1072,7 +1084,28 @@ bool TF_PesagemDesossaDetalhe::MensagemPesoInvalido(const QString& texto, int ta
     return Cancelou;
 }
 
-void TF_PesagemDesossaDetalhe::FechaPesagem() { SpeedButton10Click(); }
+void TF_PesagemDesossaDetalhe::FechaPesagem()
+{
+    // the switch off and "F1-E&ncerrar" pressed: the open weighing is closed (never opened)
+    b_Liga->setChecked(false);
+    LegendaAbreFecha(false);
+    SpeedButton10Click();
+}
+
+double TF_PesagemDesossaDetalhe::OrdemProducao() const
+{
+    return db::numberOf(CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+}
+
+double TF_PesagemDesossaDetalhe::LocalProducao() const
+{
+    const TF_PesagemDesossa& lista = Lista();
+    return lista.UsandoLocalProducao ? lista.LocalProducao : 0;
+}
+
+void TF_PesagemDesossaDetalhe::CedeLeitor() { sessaoLeitor->fecha(); }
+
+void TF_PesagemDesossaDetalhe::RetomaLeitor() { AbreLeitor(); }
 
 void TF_PesagemDesossaDetalhe::PesoConfirmado()
 {

@@ -50,6 +50,13 @@ public:
     virtual void ProcessaEventos() = 0;         // pending events run (a display repaints)
     virtual void Espera(int ms) = 0;            // a bounded pause (the one-packet scale's 3000 ms)
 
+    // ---- the order and the station's reader ----
+    virtual double OrdemProducao() const { return 0; } // the screen's order (ID_ORDEM_PRODUCAO)
+    virtual double LocalProducao() const { return 0; } // its production location (0: none used)
+    // The screen's serial reader closed for a dialog that reads with it, and opened again after.
+    virtual void CedeLeitor() {}
+    virtual void RetomaLeitor() {}
+
     // ---- refreshing what the screen shows from the database ----
     virtual void AtualizaGrids() = 0;
     virtual void LimpaDados() = 0;
