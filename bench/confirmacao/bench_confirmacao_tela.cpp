@@ -101,7 +101,7 @@ int main(int argc, char** argv)
             "update korva_pcp.parametro_balanca set terminal_sem_porta_serial = 1, tipo_leitor = 'L', porta_leitor = null; "
             "update korva_rh.funcionario set pesagem_desossa_manual = 1 where username = 'OPERADOR'; "
             "update korva_pcp.ordem_producao set quantidade = 1000000 where id_ordem_producao = 2001"));
-        base.adminExec(testsupport::CriaCaixas(kPrimeiraCaixa, 2 * (vezes + 10)));
+        base.adminExec(testsupport::CriaCaixas(kPrimeiraCaixa, 3 * (vezes + 10)));
         base.adminExec(QStringLiteral("ANALYZE"));
 
         korva::app::Sound::SetSink([](const QString&) {});
