@@ -1,6 +1,7 @@
 #include "ServicosModulo.h"
 
 #include "labels/ServicoEtiquetas.h"
+#include "reading/ServicoLeituraEtiqueta.h"
 #include "returns/ServicoRetornosTela.h"
 #include "reversals/ServicoEstornosTela.h"
 
@@ -8,10 +9,12 @@ namespace module {
 
 weighing::ServicosPesagem ServicosDoModulo()
 {
-    // The label service prints after a weighing; reversals undo from the screen (F10, Alt+F10);
-    // raw-material returns show the return screen; the other subsystems keep their defaults.
+    // Label reading at the screen; the label service prints after a weighing; reversals undo from
+    // the screen (F10, Alt+F10); raw-material returns show the return screen; the other
+    // subsystems keep their defaults.
     weighing::ServicosPesagem s = weighing::ServicosPesagem::Padrao();
     s.etiquetas = std::make_shared<labels::ServicoEtiquetas>();
+    s.leitura = std::make_shared<reading::ServicoLeituraEtiqueta>();
     s.estornos = std::make_shared<reversals::ServicoEstornosTela>();
     s.retornos = std::make_shared<returns::ServicoRetornosTela>();
     return s;

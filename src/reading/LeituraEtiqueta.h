@@ -50,6 +50,11 @@ public:
     virtual ~TelaLeitura() = default;
     // The screen's state as values, as it stands now (the product field changes during a read).
     virtual ContextoLeitura Contexto() = 0;
+    // The flags the screen keeps itself (v_erro, Pesando, Nova_Pesagem, the last code confirmed,
+    // the pallet and reader flags) into the read's state and back; a screen without them leaves
+    // them to the state.
+    virtual void LeFlags(EstadoLeitura&) {}
+    virtual void GravaFlags(const EstadoLeitura&) {}
     virtual bool EtiquetaVazia() = 0;               // the label field holds nothing
     virtual void MostraCodigo(const QString& codigo) = 0; // the label field shows the code
     virtual void SuspendeLeitor() = 0;              // the serial reader drops what arrives

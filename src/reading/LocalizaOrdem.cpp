@@ -283,7 +283,7 @@ std::optional<RecusaLeitura> ProcedenciaPermitida(db::Database& db, double idOrd
                  + QStringLiteral("\" e não está permitida para esta Ordem de Produção! ")
                  + QStringLiteral("Procedências permitidas: (") + ProcedenciasPermitidas(db, idOrdemProducao).trimmed()
                  + QStringLiteral(")!");
-    r.forma = FormaRecusa::Aviso;
+    r.forma = FormaRecusa::Erro;
     r.som = false;
     r.regraLeitor = false;
     r.foco = FocoRecusa::Painel;

@@ -13,6 +13,7 @@ enum class FormaRecusa {
     Painel,         // the message form in panel mode, only its first button
     Informacao,     // an information dialog with OK
     Aviso,          // a warning dialog with OK
+    Erro,           // an error dialog with OK
 };
 
 // What happens to the label field and the read afterwards.

@@ -737,6 +737,7 @@ void TF_PesagemDesossaDetalhe::ConectaEventos()
     connect(edtTaraGancheira, &TNumEdit::OnExit, this, Slot(this, &Tela::edtTaraGancheiraExit));
     connect(edtVaras, &TNumEdit::OnExit, this, Slot(this, &Tela::edtVarasExit));
     connect(CheckBox2, &QCheckBox::clicked, this, Slot(this, &Tela::CheckBox2Click));
+    connect(btnOp, &QToolButton::clicked, this, Slot(this, &Tela::btnOpClick));
 
     connect(sessaoBalanca, &devices::SessaoBalanca::leitura, this, Slot(this, &Tela::RecebeLeitura));
     connect(sessaoBalanca, &devices::SessaoBalanca::estadoMudou, this,

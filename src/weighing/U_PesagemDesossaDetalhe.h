@@ -71,6 +71,8 @@ class TPlayerSom;
 //                                       the small controls beside them
 //   U_PesagemDesossaDetalheProduto.cpp  product and lot entry, their searches, the manual weight
 //   U_PesagemDesossaDetalheConfirma.cpp the confirmation of a weighing, its checks and the box read
+//   U_PesagemDesossaDetalheLeitura.cpp  label reading: the screen as the reading service's port,
+//                                       the label field's exit, the group search ("OP")
 // The arithmetic and decisions without widgets are in RegrasPesagem.h and RegrasModos.h.
 //
 // Devices: the scale and the serial reader are device sessions (devices::SessaoBalanca,
@@ -437,6 +439,13 @@ public:
     void LiberaLeituraEtiqueta();      // frees the label-reading list, if there is one
     // A label code from the serial reader, the label field or the typed code.
     void DataPacketLeitorPacket(QObject* Sender, const QString& Str);
+    // The label field's exit (real focus moves only): its code read, a keyboard-wedge reader
+    // re-armed after a refusal.
+    void Edit6Exit();
+    // The grouped-by-lot labels of the product ("OP", F3 in the label field): the chosen one read.
+    void btnOpClick();
+    // A code of the label-reading list.
+    void LerCodigoBarraAcumulado(const QString& StringLida);
 
     // ---- Entry modes, keys and toolbar (U_PesagemDesossaDetalheModos.cpp) --------------------
     // The mode change (also run by FormShow): the scale of the combo, the devices the mode needs
@@ -517,6 +526,7 @@ public:
     bool ConfirmaHabilitado() const override;
     void HabilitaConfirma(bool sim) override;
     bool PainelParadaVisivel() const override;
+    std::unique_ptr<reading::TelaLeitura> PortaLeitura() override;
 
     // ---- ui::ITelaMensagensPesagem ------------------------------------------------------------
     void setCancelou(bool cancelou) override { Cancelou = cancelou; }
@@ -540,6 +550,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TelaLeituraDetalhe; // the label reading's port (U_PesagemDesossaDetalheLeitura.cpp)
     void MontaTela();
     void ConectaEventos();
     void MontaToolBar();

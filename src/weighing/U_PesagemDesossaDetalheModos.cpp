@@ -115,6 +115,8 @@ bool TF_PesagemDesossaDetalhe::eventFilter(QObject* watched, QEvent* event)
                 korva::app::Guarded(this, [this] { umaVez(saindoPeso_, [this] { Edit2Exit(); }); });
             else if (watched == nEdtQtdManual)
                 korva::app::Guarded(this, [this] { umaVez(saindoPeso_, [this] { nEdtQtdManualExit(); }); });
+            else if (watched == Edit6)
+                korva::app::Guarded(this, [this] { Edit6Exit(); });
             break;
         default: break;
         }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "reading/LeituraEtiqueta.h"
 #include "recording/Recusa.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace db {
 class Database;
@@ -67,6 +70,10 @@ public:
     virtual bool ConfirmaHabilitado() const = 0;    // "F5 - Confirma" is enabled
     virtual void HabilitaConfirma(bool sim) = 0;
     virtual bool PainelParadaVisivel() const = 0;   // the stop panel shows (stop control in use)
+
+    // ---- label reading ----
+    // The screen as the label reading sees it, for one read (none: this screen reads no labels).
+    virtual std::unique_ptr<reading::TelaLeitura> PortaLeitura() { return nullptr; }
 };
 
 // The session, the screen's port, the screen's database and the notices, for one call of a service.
