@@ -19,11 +19,13 @@
 #include "db/Database.h"
 #include "reading/ServicoLeituraEtiqueta.h"
 #include "ui/Dialogs.h"
+#include "weighing/ControlesPesagem.h"
 #include "weighing/RegrasModos.h"
 #include "weighing/U_PesagemDesossa.h"
 #include "weighing/U_PesagemDesossaDetalhe.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QRadioButton>
@@ -137,7 +139,7 @@ int main(int argc, char** argv)
         const auto roda = [&] {
             Medida m;
             for (int i = 0; i < vezes + 10; ++i) {
-                const QString numero = QStringLiteral("%1001").arg(caixa++, 8, 10, QLatin1Char('0'));
+                const QString numero = QString::number(caixa++).rightJustified(8, QLatin1Char('0')) + QStringLiteral("001");
                 // the weighing of the previous read closed (F1), the screen waiting for a label
                 tela->Pesando = false;
                 const qsizetype dialogosAntes = dialogos.shown().size();
