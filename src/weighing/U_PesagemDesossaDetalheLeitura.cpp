@@ -243,7 +243,7 @@ public:
             t_.AbreLoteEntrada(c.numero_caixa);
         if (c.produto) {
             t_.Edit3->setText(*c.produto);
-            t_.Label13->setText(c.descricaoProduto);
+            t_.MostraDescricaoProduto(c.descricaoProduto);
         }
         if (c.peso)
             t_.Edit2->setValue(*c.peso);
