@@ -6,6 +6,8 @@
 #   tests/weighing/captura-tela-pesagem.sh [FILE.png] [LxA] [pt|es|en]
 #                                          (defaults: ./tela-pesagem.png, 1280x1024, pt)
 #   KORVA_CAPTURA_SEM_SINAL=1 ...           a product chosen and the scale silent instead
+#   KORVA_CAPTURA_LEITURA=1 ...             instead, the screen after a box label was read in the
+#                                          reader and scale mode (the weighing opened)
 #
 # Uses the build of KORVA_BUILD_DIR (default build/) and the private cluster of KORVA_PG_DIR, which
 # it starts when needed (and stops again afterwards). The picture is not part of the repository.
@@ -16,7 +18,13 @@ OUT=$(realpath -m "${1:-tela-pesagem.png}")
 TELA=${2:-1280x1024}
 IDIOMA=${3:-pt}
 
-cmake --build "$BUILD" --target test_weighing_screen korva-scale-sim >/dev/null
+PROGRAMA=test_weighing_screen
+FILTRO='TelaPesagem.CapturaTheLiveWeightOfASimulatedScale'
+if [ -n "${KORVA_CAPTURA_LEITURA:-}" ]; then
+  PROGRAMA=test_weighing_leitura
+  FILTRO='LeituraNaTela.InReaderAndScaleModeAWedgeReadOpensTheWeighingAndTheScalesStableWeightRecordsIt'
+fi
+cmake --build "$BUILD" --target "$PROGRAMA" korva-scale-sim >/dev/null
 
 started=0
 if ! "$ROOT/scripts/db.sh" status >/dev/null 2>&1; then
@@ -30,5 +38,5 @@ eval "$("$ROOT/scripts/db.sh" env)"
 xvfb-run -a -s "-screen 0 ${TELA}x24" \
   env QT_QPA_PLATFORM=xcb KORVA_CAPTURA_TELA="$OUT" KORVA_CAPTURA_IDIOMA="$IDIOMA" \
   ${KORVA_CAPTURA_SEM_SINAL:+KORVA_CAPTURA_SEM_SINAL=1} \
-  "$BUILD/tests/weighing/test_weighing_screen" --gtest_filter='TelaPesagem.CapturaTheLiveWeightOfASimulatedScale'
+  "$BUILD/tests/weighing/$PROGRAMA" --gtest_filter="$FILTRO"
 echo "$OUT"
