@@ -144,7 +144,7 @@ int main(int argc, char** argv)
             Medida m;
             for (int i = 0; i < vezes + 10; ++i) {
                 // the box read, as the label reading leaves the screen
-                const QString numero = QStringLiteral("%1001").arg(caixa, 8, 10, QLatin1Char('0'));
+                const QString numero = QStringLiteral("%1").arg(caixa, 8, 10, QLatin1Char('0')) + QStringLiteral("001");
                 tela->AbreLoteEntrada(numero);
                 tela->Sessao().etiqueta.CodBarra = numero;
                 tela->Sessao().etiqueta.id_lote_entrada = caixa++;
