@@ -5,10 +5,10 @@
 #include "returns/RetornoMateriaPrima.h"
 
 #include "BaseDemo.h"
+#include "support/EsperaBloqueio.h"
 
 #include "db/Values.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -358,18 +358,7 @@ TEST_F(Retornos, TwoStationsReturningAgainstOneBoxCannotExceedIt)
         b.db.releaseThread();
         return r;
     });
-    QElapsedTimer relogio;
-    relogio.start();
-    bool bloqueado = false;
-    while (!bloqueado && relogio.elapsed() < 10000) {
-        db::Query q(observador.db);
-        q.setSQL("select count(*) from pg_locks where not granted");
-        q.Open();
-        bloqueado = q.Fields(0).AsInteger() > 0;
-        if (!bloqueado)
-            QThread::msleep(5);
-    }
-    ASSERT_TRUE(bloqueado);
+    ASSERT_TRUE(testsupport::EsperaBloqueio(observador.db));
     ta.commit();
     ASSERT_EQ(fb.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     const ResultadoRetorno rb = fb.get();

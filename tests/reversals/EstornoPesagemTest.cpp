@@ -4,12 +4,12 @@
 #include "reversals/EstornoPesagem.h"
 
 #include "BaseDemo.h"
+#include "support/EsperaBloqueio.h"
 #include "PesagensEstorno.h"
 
 #include "recording/GravacaoPesagem.h"
 #include "session/SessionRoutines.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <future>
@@ -252,18 +252,7 @@ TEST_F(Estornos, TwoStationsReverseTheSameWeighing)
         b.db.releaseThread();
         return r;
     });
-    QElapsedTimer relogio;
-    relogio.start();
-    bool bloqueado = false;
-    while (!bloqueado && relogio.elapsed() < 10000) {
-        db::Query q(observador.db);
-        q.setSQL("select count(*) from pg_locks where not granted");
-        q.Open();
-        bloqueado = q.Fields(0).AsInteger() > 0;
-        if (!bloqueado)
-            QThread::msleep(5);
-    }
-    ASSERT_TRUE(bloqueado);
+    ASSERT_TRUE(testsupport::EsperaBloqueio(observador.db));
     ta.commit();
     ASSERT_EQ(fb.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     const ResultadoEstorno rb = fb.get();
