@@ -10,7 +10,7 @@
 // the weighing opened, before any confirmation. Figures: the time from the code's last byte written
 // to the weighing opened (p50, p95), and the statements of one read (the demo company looks the
 // order up by the box's raw material); then the same read without that look-up.
-#include "devices/LinhasDeTeste.h"
+#include "support/LinhasDeTeste.h"
 #include "support/PesagemDemo.h"
 #include "support/ScratchDatabase.h"
 

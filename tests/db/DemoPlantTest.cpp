@@ -1,7 +1,7 @@
 // The demo plant answers the screens' first queries: the lines of the demo user, today's orders
 // of the demo station in every state, the station's parameter row with its scales, stock boxes.
 // The statements are those of tests/db/statements, run with the values the screens bind.
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 #include "PreparaSql.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 // The writes the logins make only through the server's routines that run with their owner's rights
 // (db/routines 300-330), done as the demo station's operator: a piece recorded and reversed, a
 // return recorded and reversed, the merges of a grouped-by-lot weighing.
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 
 #include <QHash>
 

@@ -4,7 +4,7 @@
 // server's inner routines and triggers, which only the owner's routines reach, and the fixtures
 // that write what no login may write, run as the cluster owner (ServerRoutinesAsOwner). Rows the
 // server stamps with the user carry the session's user either way.
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 
 #include <QRegularExpression>
 

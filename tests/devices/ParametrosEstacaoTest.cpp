@@ -1,6 +1,6 @@
 // The station's parameters from KORVA_PCP.PARAMETRO_BALANCA and its scale items, the port stored
 // through the server routine, and port detection storing the port it found.
-#include "LinhasDeTeste.h"
+#include "support/LinhasDeTeste.h"
 
 #include "devices/ParametrosEstacao.h"
 #include "devices/Portas.h"

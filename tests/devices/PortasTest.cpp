@@ -1,6 +1,6 @@
 // The station's ports against real peers: socat pseudo-terminal pairs, the simulator programs and
 // loopback TCP.
-#include "LinhasDeTeste.h"
+#include "support/LinhasDeTeste.h"
 
 #include "devices/ComDataPacket.h"
 #include "devices/Portas.h"

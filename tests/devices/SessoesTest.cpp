@@ -1,6 +1,6 @@
 // The device sessions of a scale and a reader against real peers (socat pairs, the simulator
 // programs, loopback TCP), with the workstation clock injected where the silence limit is tested.
-#include "LinhasDeTeste.h"
+#include "support/LinhasDeTeste.h"
 
 #include "QuadrosBalanca.h"
 

@@ -4,7 +4,7 @@
 #include "labels/EtiquetaPesagem.h"
 #include "labels/LayoutExportacao.h"
 
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 #include "support/EscalonadorCups.h"
 #include "support/ImpressoraRede.h"
 

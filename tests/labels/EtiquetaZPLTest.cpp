@@ -4,7 +4,7 @@
 #include "labels/EtiquetaZPL.h"
 #include "labels/ErroEtiqueta.h"
 
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 #include "support/ImpressoraRede.h"
 #include "support/LeituraZpl.h"
 

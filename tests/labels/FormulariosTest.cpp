@@ -6,7 +6,7 @@
 #include "labels/U_PesagemQuarteioImpressora.h"
 #include "labels/U_PortaImpressao.h"
 
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 #include "support/ImpressoraRede.h"
 #include "ui/Dialogs.h"
 #include "ui/Language.h"

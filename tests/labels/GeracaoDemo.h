@@ -6,7 +6,7 @@
 #include "labels/U_GeraEtiquetaProducao.h"
 #include "labels/SaidaPorta.h"
 
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 #include "app/Sound.h"
 #include "support/ImpressoraRede.h"
 #include "ui/Dialogs.h"

@@ -3,7 +3,7 @@
 #include "labels/LayoutExportacao.h"
 #include "labels/SaidaPorta.h"
 
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 #include "support/ImpressoraRede.h"
 
 using namespace labels;

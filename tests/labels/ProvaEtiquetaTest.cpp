@@ -1,6 +1,6 @@
 // The technician's proof of a label: korva-station etiqueta prints a layout for a box to a PNG
 // instead of a printer, and the picture scans as that box.
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 // The module library loaded through its exports as the host loads it, over a scratch database of
 // the private cluster; the test's own libpq connection plays the host's.
-#include "../ui/UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include "support/ScratchDatabase.h"
 

@@ -2,7 +2,7 @@
 // server's clock standing at 10:00 of the demo's day on the module's session and short idle times:
 // idle stops, the operator's stops, closing with a reason, stops left open, logoff, and the stop
 // connection outliving the module's transactions.
-#include "../ui/UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include "support/ScratchDatabase.h"
 

@@ -1,8 +1,8 @@
 // The stop control from the order list and the weighing screen, on a copy of the demo plant with
 // the company's stop control on (station DESOSSA01 without serial ports, login OPERADOR, the
 // server's clock at 10:00 of the demo's day).
-#include "../ui/UiTestSupport.h"
-#include "../weighing/EstacaoDeTeste.h"
+#include "support/UiTestSupport.h"
+#include "support/EstacaoDeTeste.h"
 
 #include "paradas/Atividade.h"
 #include "paradas/U_ControleParadaProducao.h"

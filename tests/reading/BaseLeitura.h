@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 
 #include <QDate>
 

@@ -2,7 +2,7 @@
 // tell, also when that commit is an enclosing owner's, and never for work that is undone.
 #include "recording/AvisosPesagem.h"
 
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 #include "support/PesagemDemo.h"
 
 #include "session/SessionRoutines.h"

@@ -3,7 +3,7 @@
 // the carcass inside a transaction that is rolled back afterwards.
 #include "recording/DestinoCarcaca.h"
 
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // confirmation, and two stations on the same order and box.
 #include "recording/GravacaoPesagem.h"
 
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 #include "support/PesagemDemo.h"
 
 #include "session/SessionRoutines.h"

@@ -2,7 +2,7 @@
 // order 1004 has 26 weighings: hindquarters (1001) of two species and two qualities weighed on
 // trolleys and on hook racks (different tares), tips (1003) without a tare, and two pieces recorded
 // with the species panel hidden (no species, no quality).
-#include "../ui/UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "TextoPdf.h"
 
 #include "support/ScratchDatabase.h"

@@ -4,7 +4,7 @@
 // and the reversal of a return.
 #include "returns/RetornoMateriaPrima.h"
 
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 #include "support/EsperaBloqueio.h"
 
 #include "db/Values.h"

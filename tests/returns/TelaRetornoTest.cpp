@@ -7,8 +7,8 @@
 #include "returns/U_PesagemDesossaRetorno.h"
 #include "returns/U_PesagemDesossaRetornoEstorno.h"
 
-#include "BaseDemo.h"
-#include "devices/LinhasDeTeste.h"
+#include "support/BaseDemo.h"
+#include "support/LinhasDeTeste.h"
 #include "support/ImpressoraRede.h"
 #include "support/LeituraZpl.h"
 

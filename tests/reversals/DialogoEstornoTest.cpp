@@ -4,8 +4,8 @@
 // order, a station without a serial reader, and the port's settings stored on close.
 #include "reversals/U_PesagemDesossaDetalheEstorno.h"
 
-#include "BaseDemo.h"
-#include "devices/LinhasDeTeste.h"
+#include "support/BaseDemo.h"
+#include "support/LinhasDeTeste.h"
 #include "PesagensEstorno.h"
 
 #include "devices/SessaoLeitor.h"

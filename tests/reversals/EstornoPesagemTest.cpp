@@ -3,7 +3,7 @@
 // a hook rack box by box, and two stations reversing the same weighing.
 #include "reversals/EstornoPesagem.h"
 
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 #include "support/EsperaBloqueio.h"
 #include "PesagensEstorno.h"
 

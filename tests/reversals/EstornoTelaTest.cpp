@@ -2,7 +2,7 @@
 // (station DESOSSA01, login OPERADOR): F10 puts the last weighing's box back and the screen follows
 // the notice of the reversal; a rack asks first; Alt+F10 lends the station's reader to the dialog and
 // takes it back.
-#include "../weighing/EstacaoDeTeste.h"
+#include "support/EstacaoDeTeste.h"
 #include "../weighing/PortasDeTeste.h"
 #include "PesagensEstorno.h"
 

@@ -1,7 +1,7 @@
 // The demo station as the run command sets it up: its scale and reader on simulator
 // pseudo-terminals named COM1 and COM2 through the port map, read by the station tool with the
 // station's own parameters from the demo database.
-#include "../devices/LinhasDeTeste.h"
+#include "support/LinhasDeTeste.h"
 
 #include "support/ScratchDatabase.h"
 

@@ -1,7 +1,7 @@
 // The device simulators and the station tool: the strings the simulated scales send are read
 // back by the parser and the fixed-model framing; the programs run against each other on
 // pseudo-terminals and loopback TCP.
-#include "../devices/LinhasDeTeste.h"
+#include "support/LinhasDeTeste.h"
 #include "QuadrosBalanca.h"
 #include "SimuladorBalanca.h"
 

@@ -2,7 +2,7 @@
 // and its reader on pseudo-terminals named COM1 and COM2 by a port map, its network scale on a
 // free loopback port, its label printer a loopback network printer chosen as the weighing screen
 // stores it. The whole station passes; each fault alone gives its own line and a non-zero exit.
-#include "../devices/LinhasDeTeste.h"
+#include "support/LinhasDeTeste.h"
 
 #include "support/ImpressoraRede.h"
 #include "support/ScratchDatabase.h"

@@ -1,5 +1,5 @@
 // The dialog seam, the message forms and the application's exception routing.
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include "app/Exceptions.h"
 #include "ui/Dialogs.h"

@@ -1,5 +1,5 @@
 // The base forms: Enter as Tab, Esc, the print form's guard, the preview, the language switch.
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include "ui/C_DetailGrid5.h"
 #include "ui/C_Filter5.h"

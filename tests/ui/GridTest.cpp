@@ -1,5 +1,5 @@
 // Sorting a grid by its column titles, on a real query.
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include "support/ScratchDatabase.h"
 

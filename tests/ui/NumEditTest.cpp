@@ -1,5 +1,5 @@
 // The numeric edit as a widget: typing, leaving, range, painting.
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include "app/FormatSettings.h"
 #include "ui/NumEdit.h"

@@ -1,6 +1,6 @@
 // The shared search dialog over the demo plant's products: filters, sorting, one row chosen at
 // once, the typed text as a parameter, keys, list mode, errors.
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include "support/ScratchDatabase.h"
 

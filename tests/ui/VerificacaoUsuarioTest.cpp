@@ -1,6 +1,6 @@
 // The weighing message form with its log, the supervisor's release and the user verification,
 // with real logins on a copy of the demo plant (db/demo/logins).
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include "support/ScratchDatabase.h"
 

@@ -4,9 +4,9 @@
 // weight window through the weighing message form and its log, a database error in the middle of
 // the recording undoing everything, a box consumed meanwhile by another station, and a one-packet
 // scale.
-#include "../devices/LinhasDeTeste.h"
+#include "support/LinhasDeTeste.h"
 
-#include "EstacaoDeTeste.h"
+#include "support/EstacaoDeTeste.h"
 #include "PortasDeTeste.h"
 #include "support/ServicosGravados.h"
 

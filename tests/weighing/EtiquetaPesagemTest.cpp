@@ -5,7 +5,7 @@
 // a picture (zbarimg). A printer that cannot take the label undoes the weighing; a layout missing
 // or inactive keeps it and shows its panel once the order's lock is gone; the printer choice is
 // kept across screens; "&Carregar GRF" shows the packages of the screen's layouts.
-#include "EstacaoDeTeste.h"
+#include "support/EstacaoDeTeste.h"
 
 #include "support/EscalonadorCups.h"
 #include "support/ImpressoraRede.h"

@@ -5,9 +5,9 @@
 // and scale mode, where the simulated scale's weight records it; a box of another order's raw
 // material switches the screen to that order; refusals show their texts and write nothing; a code
 // that arrives while a refusal is open is not read, and the next one is.
-#include "../devices/LinhasDeTeste.h"
+#include "support/LinhasDeTeste.h"
 
-#include "EstacaoDeTeste.h"
+#include "support/EstacaoDeTeste.h"
 #include "PortasDeTeste.h"
 
 #include "reading/CodigoEtiqueta.h"

@@ -1,6 +1,6 @@
 // The production order list on a copy of the demo plant (station DESOSSA01, login OPERADOR),
 // driven headless through the dialog seam.
-#include "../ui/UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 #include "support/ScratchDatabase.h"
 

@@ -2,9 +2,9 @@
 // (station DESOSSA01), with the station's scale and reader on pseudo-terminals (socat pairs behind
 // a port map). The commands whose screens other work builds (confirmation, reversals, returns,
 // printers, stops, label reading) are counted by a subclass.
-#include "../devices/LinhasDeTeste.h"
+#include "support/LinhasDeTeste.h"
 
-#include "EstacaoDeTeste.h"
+#include "support/EstacaoDeTeste.h"
 #include "PortasDeTeste.h"
 #include "support/ServicosGravados.h"
 

@@ -2,7 +2,7 @@
 
 // The demo station's serial ports for the weighing screen's tests: COM1 (the scale) and COM2 (the
 // reader) are socat pairs of the test's folder, named by a port map; nothing else exists.
-#include "../devices/LinhasDeTeste.h"
+#include "support/LinhasDeTeste.h"
 
 struct PortasDeTeste {
     explicit PortasDeTeste(const QString& pasta)

@@ -2,7 +2,7 @@
 // order accepted with their tares and minimum weight, other products refused, the shared search
 // dialog for products and lots, the typed manual weight going to the confirmation, and the product
 // statements on the server for every configuration.
-#include "EstacaoDeTeste.h"
+#include "support/EstacaoDeTeste.h"
 
 #include "app/Exceptions.h"
 #include "app/Sound.h"

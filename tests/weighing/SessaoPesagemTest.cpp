@@ -4,7 +4,7 @@
 #include "weighing/core/ConfirmacaoPesagem.h"
 #include "weighing/core/SessaoPesagem.h"
 
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 #include "support/PesagemDemo.h"
 #include "support/ServicosGravados.h"
 

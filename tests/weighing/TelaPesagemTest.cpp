@@ -2,9 +2,9 @@
 // simulator on a pseudo-terminal (socat pairs) and on loopback TCP, a test's own TCP scale, and
 // the order list it works for. The confirmation itself is built elsewhere: a subclass counts the
 // calls of B_ConfirmaClick, so the tests see exactly when the screen confirms by itself.
-#include "../devices/LinhasDeTeste.h"
+#include "support/LinhasDeTeste.h"
 
-#include "EstacaoDeTeste.h"
+#include "support/EstacaoDeTeste.h"
 #include "PortasDeTeste.h"
 
 #include "app/Exceptions.h"

@@ -1,3 +1,3 @@
-#include "BaseDemo.h"
+#include "support/BaseDemo.h"
 
 testsupport::ScratchDatabase* BaseDemo::scratch = nullptr;
