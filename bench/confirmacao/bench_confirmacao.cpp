@@ -24,6 +24,7 @@
 #include "session/SessionRoutines.h"
 #include "support/PesagemDemo.h"
 #include "support/ScratchDatabase.h"
+#include "comum/Medidas.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -43,25 +44,17 @@
 #include <unistd.h>
 
 using namespace recording;
-using Relogio = std::chrono::steady_clock;
 
 namespace {
+
+using medidas::ms;
+using medidas::percentil;
+using medidas::Relogio;
 
 // Orders of line 2 (family 4, which the weighed product 2001 belongs to).
 constexpr int kOrdem = 2001;
 constexpr int kOrdens[] = {2001, 2002, 2003, 2004};
 constexpr int kPrimeiraCaixa = 700000;
-
-double ms(Relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double percentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(p / 100.0 * double(v.size() - 1) + 0.5));
-    return v[i];
-}
 
 // Boxes of raw material for the weighings: one per confirmation.
 void criaCaixas(testsupport::ScratchDatabase& base, int quantas)

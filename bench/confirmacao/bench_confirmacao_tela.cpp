@@ -32,6 +32,7 @@
 #include "weighing/RegrasModos.h"
 #include "weighing/U_PesagemDesossa.h"
 #include "weighing/U_PesagemDesossaDetalhe.h"
+#include "comum/Medidas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,38 +51,9 @@
 
 namespace {
 
-using Relogio = std::chrono::steady_clock;
+using namespace medidas;
+
 constexpr int kPrimeiraCaixa = 700000;
-
-double ms(Relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double percentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(p / 100.0 * double(v.size() - 1) + 0.5));
-    return v[i];
-}
-
-struct Medida {
-    std::vector<double> tempos;
-    std::vector<quint64> instrucoes;
-    int erros = 0;
-    QString primeiroErro;
-};
-
-void relata(const char* titulo, const Medida& m)
-{
-    const auto [menor, maior] = std::minmax_element(m.instrucoes.begin(), m.instrucoes.end());
-    std::printf("%-40s n=%zu  statements %llu..%llu  p50 %.2f ms  p95 %.2f ms  max %.2f ms  errors %d\n", titulo,
-                m.tempos.size(), m.instrucoes.empty() ? 0ULL : (unsigned long long)*menor,
-                m.instrucoes.empty() ? 0ULL : (unsigned long long)*maior, percentil(m.tempos, 50),
-                percentil(m.tempos, 95), m.tempos.empty() ? 0 : *std::max_element(m.tempos.begin(), m.tempos.end()),
-                m.erros);
-    if (!m.primeiroErro.isEmpty())
-        std::printf("  first error: %s\n", m.primeiroErro.toUtf8().constData());
-}
 
 } // namespace
 

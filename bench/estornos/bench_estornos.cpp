@@ -13,6 +13,7 @@
 #include "session/SessionRoutines.h"
 #include "support/PesagemDemo.h"
 #include "support/ScratchDatabase.h"
+#include "comum/Medidas.h"
 
 #include <QCoreApplication>
 
@@ -21,20 +22,11 @@
 #include <cstdio>
 #include <vector>
 
-using Relogio = std::chrono::steady_clock;
-
 namespace {
 
-double ms(Relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double percentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(p / 100.0 * double(v.size() - 1) + 0.5));
-    return v[i];
-}
+using medidas::ms;
+using medidas::percentil;
+using medidas::Relogio;
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "support/EscalonadorCups.h"
 #include "support/ImpressoraRede.h"
 #include "support/ScratchDatabase.h"
+#include "comum/Medidas.h"
 
 #include <QApplication>
 
@@ -28,19 +29,11 @@
 #include <cstdio>
 #include <vector>
 
-using Relogio = std::chrono::steady_clock;
-
 namespace {
 
-double ms(Relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double percentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p / 100.0 * double(v.size() - 1) + 0.5))];
-}
+using medidas::ms;
+using medidas::percentil;
+using medidas::Relogio;
 
 void relata(const char* nome, const std::vector<double>& v, double p)
 {

@@ -19,6 +19,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Report.h"
 #include "ui/U_Preview.h"
+#include "comum/Medidas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,8 +36,8 @@
 
 namespace {
 
-using Relogio = std::chrono::steady_clock;
-double ms(Relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using medidas::ms;
+using medidas::Relogio;
 
 double mediana(std::vector<double> v)
 {
