@@ -8,18 +8,13 @@
 # it starts when needed (and stops again afterwards). The picture is not part of the repository.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-BUILD=${KORVA_BUILD_DIR:-$ROOT/build}
+source "$ROOT/tests/support/captura.sh"
 SIZE=${1:-1280x1024}
 OUT=$(realpath -m "${2:-previa.png}")
 
-cmake --build "$BUILD" --target test_report_pesagem >/dev/null
+captura_prepara test_report_pesagem
 
-# the cluster as the test fixture has it: started when needed (and stopped again), templates fresh
-"$ROOT/scripts/test-cluster.sh" setup "$BUILD" >/dev/null
-trap '"$ROOT/scripts/test-cluster.sh" cleanup "$BUILD" >/dev/null' EXIT
-eval "$("$ROOT/scripts/db.sh" env)"
-
-xvfb-run -a -s "-screen 0 ${SIZE}x24" \
-  env QT_QPA_PLATFORM=xcb KORVA_CAPTURA_TELA="$OUT" \
+captura_em_tela "$SIZE" \
+  KORVA_CAPTURA_TELA="$OUT" \
   "$BUILD/tests/report/test_report_pesagem" --gtest_filter='RelatorioPesagem.ThePreviewShowsTheAnalyticReportAndWritesItsPdfWithPortugueseFigures'
 echo "$OUT"

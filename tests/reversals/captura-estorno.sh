@@ -8,23 +8,14 @@
 # needed (and stops again afterwards). The pictures are not part of the repository.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-BUILD=${KORVA_BUILD_DIR:-$ROOT/build}
+source "$ROOT/tests/support/captura.sh"
 OUT=$(realpath -m "${1:-.}")
 mkdir -p "$OUT"
 
-cmake --build "$BUILD" --target test_reversals_dialogo >/dev/null
-
-started=0
-if ! "$ROOT/scripts/db.sh" status >/dev/null 2>&1; then
-  "$ROOT/scripts/db.sh" start >/dev/null
-  started=1
-fi
-trap '[ "$started" = 1 ] && "$ROOT/scripts/db.sh" stop >/dev/null' EXIT
-"$ROOT/scripts/db.sh" templates >/dev/null
-eval "$("$ROOT/scripts/db.sh" env)"
+captura_prepara test_reversals_dialogo
 
 for tela in 1280x1024 1024x768; do
-  xvfb-run -a -s "-screen 0 ${tela}x24" \
-    env QT_QPA_PLATFORM=xcb KORVA_CAPTURA_TELA="$OUT/estorno-$tela.png" \
+  captura_em_tela "$tela" \
+    KORVA_CAPTURA_TELA="$OUT/estorno-$tela.png" \
     "$BUILD/tests/reversals/test_reversals_dialogo" --gtest_filter='DialogoEstorno.CapturaDoDialogo'
 done

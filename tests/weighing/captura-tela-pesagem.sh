@@ -13,7 +13,7 @@
 # it starts when needed (and stops again afterwards). The picture is not part of the repository.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-BUILD=${KORVA_BUILD_DIR:-$ROOT/build}
+source "$ROOT/tests/support/captura.sh"
 OUT=$(realpath -m "${1:-tela-pesagem.png}")
 TELA=${2:-1280x1024}
 IDIOMA=${3:-pt}
@@ -24,19 +24,10 @@ if [ -n "${KORVA_CAPTURA_LEITURA:-}" ]; then
   PROGRAMA=test_weighing_leitura
   FILTRO='LeituraNaTela.InReaderAndScaleModeAWedgeReadOpensTheWeighingAndTheScalesStableWeightRecordsIt'
 fi
-cmake --build "$BUILD" --target "$PROGRAMA" korva-scale-sim >/dev/null
+captura_prepara "$PROGRAMA" korva-scale-sim
 
-started=0
-if ! "$ROOT/scripts/db.sh" status >/dev/null 2>&1; then
-  "$ROOT/scripts/db.sh" start >/dev/null
-  started=1
-fi
-trap '[ "$started" = 1 ] && "$ROOT/scripts/db.sh" stop >/dev/null' EXIT
-"$ROOT/scripts/db.sh" templates >/dev/null
-eval "$("$ROOT/scripts/db.sh" env)"
-
-xvfb-run -a -s "-screen 0 ${TELA}x24" \
-  env QT_QPA_PLATFORM=xcb KORVA_CAPTURA_TELA="$OUT" KORVA_CAPTURA_IDIOMA="$IDIOMA" \
+captura_em_tela "$TELA" \
+  KORVA_CAPTURA_TELA="$OUT" KORVA_CAPTURA_IDIOMA="$IDIOMA" \
   ${KORVA_CAPTURA_SEM_SINAL:+KORVA_CAPTURA_SEM_SINAL=1} \
   "$BUILD/tests/weighing/$PROGRAMA" --gtest_filter="$FILTRO"
 echo "$OUT"
