@@ -4,7 +4,8 @@
 
 namespace paradas {
 
-ServicoControleParadas::ServicoControleParadas() : controle_(std::make_unique<TF_ControleParadaProducao>())
+ServicoControleParadas::ServicoControleParadas(QWidget* dono)
+    : controle_(std::make_unique<TF_ControleParadaProducao>(dono))
 {
     F_ControleParadaProducao = controle_.get();
 }

@@ -4,16 +4,17 @@
 
 #include <memory>
 
+class QWidget;
 class TF_ControleParadaProducao;
 
 namespace paradas {
 
 // The production stop control as the order list and the weighing screen call it: the stop form
 // (TF_ControleParadaProducao, also F_ControleParadaProducao while it lives), made with the service
-// and released with it, that is with the order list whose services hold it.
+// over its owner's window (the order list's) and released with it.
 class ServicoControleParadas final : public ServicoParadas {
 public:
-    ServicoControleParadas();
+    explicit ServicoControleParadas(QWidget* dono = nullptr);
     ~ServicoControleParadas() override;
 
     void GerenciarParada(double idLinhaProducao) override;

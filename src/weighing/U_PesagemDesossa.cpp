@@ -7,7 +7,7 @@
 #include "db/Sql.h"
 #include "db/Values.h"
 #include "db/Transaction.h"
-#include "paradas/U_ControleParadaProducao.h"
+#include "paradas/ServicoControleParadas.h"
 #include "report/U_PesagemDesossaImpressao.h"
 #include "session/SessionRoutines.h"
 #include "ui/Dialogs.h"
@@ -447,13 +447,14 @@ TF_PesagemDesossa::TF_PesagemDesossa(QWidget* owner)
     connect(B_EncerrarOP, &QToolButton::clicked, this, Slot(this, &TF_PesagemDesossa::B_EncerrarOPClick));
 
     // the production stop control lives as long as the list (released with it)
-    ControleParadaProducao = new TF_ControleParadaProducao(this);
-    F_ControleParadaProducao = ControleParadaProducao;
+    paradas_ = std::make_unique<paradas::ServicoControleParadas>(this);
 
     TF_PesagemDesossa::retranslateUi();
 }
 
 TF_PesagemDesossa::~TF_PesagemDesossa() = default;
+
+paradas::ServicoParadas& TF_PesagemDesossa::Paradas() const { return *paradas_; }
 
 void TF_PesagemDesossa::retranslateUi()
 {
@@ -591,7 +592,7 @@ void TF_PesagemDesossa::FormShow()
     // is shown again), on the line the list starts on: the company's deboning line, or the
     // user's first line when the company has none among the user's lines
     if (!pnlParar->isHidden())
-        ControleParadaProducao->gerenciarParada(paradas::TPrograma::EntradaProducao, IdLinhaProducao());
+        paradas_->GerenciarParada(IdLinhaProducao());
 }
 
 void TF_PesagemDesossa::PreencheLinhas()
@@ -640,7 +641,7 @@ void TF_PesagemDesossa::Q_LinhaAfterScroll()
 {
     AjustaLinhaProducao();
     if (!pnlParar->isHidden())
-        ControleParadaProducao->atualizaLinhaProducao(IdLinhaProducao());
+        paradas_->AtualizaLinhaProducao(IdLinhaProducao());
 }
 
 void TF_PesagemDesossa::AjustaLinhaProducao()
@@ -921,8 +922,8 @@ void TF_PesagemDesossa::btnPararClick()
 {
     if (btnParar->isHidden() || pnlParar->isHidden())
         return;
-    ControleParadaProducao->setIdTabelaPCP(db::numberOf(CampoOrdem(QStringLiteral("ID_TABELA_PCP"))));
-    ControleParadaProducao->ativaParadaProducao();
+    paradas_->SetIdTabelaPCP(db::numberOf(CampoOrdem(QStringLiteral("ID_TABELA_PCP"))));
+    paradas_->AtivaParadaProducao();
 }
 
 void TF_PesagemDesossa::b_imprimeClick()

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -18,10 +20,13 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QToolButton;
-class TF_ControleParadaProducao;
 
 namespace weighing {
 class TGradeOrdens;
+}
+namespace paradas {
+class ServicoParadas;
+class ServicoControleParadas;
 }
 
 // The production order list ("Entrada Produção"), the module's first screen: the orders of a
@@ -92,10 +97,10 @@ public:
     QToolButton* b_imprime;        // the base's "&Imprime": the weighing report
     QToolButton* B_Encerra;        // "Encerrar Ordem"
     QToolButton* B_EncerrarOP;     // "Finalizar"
-    // The production stop control, owned by the list (also F_ControleParadaProducao). With the
-    // company's stop control on it is set up at show, follows the chosen line and records the stops
-    // of "&Parar" and of the station's idleness.
-    TF_ControleParadaProducao* ControleParadaProducao;
+    // The production stop control, owned by the list (its form also F_ControleParadaProducao). With
+    // the company's stop control on it is set up at show, follows the chosen line and records the
+    // stops of "&Parar", of the weighing screens opened from here and of the station's idleness.
+    paradas::ServicoParadas& Paradas() const;
 
     // ---- The list's state, as the search binds it ----
     QDate DataOrdem() const;               // the chosen date
@@ -148,6 +153,7 @@ private:
     bool emBusca_ = false;
     bool preenchendo_ = false;
     weighing::ServicosPesagem servicos_ = weighing::ServicosPesagem::Padrao();
+    std::unique_ptr<paradas::ServicoControleParadas> paradas_;
 };
 
 // The current order list; the weighing screen and its dialogs read it. Replaced by every call of

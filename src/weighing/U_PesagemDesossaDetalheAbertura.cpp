@@ -15,7 +15,7 @@
 #include "db/Transaction.h"
 #include "devices/ComDataPacket.h"
 #include "devices/ParametrosEstacao.h"
-#include "paradas/U_ControleParadaProducao.h"
+#include "paradas/ServicoParadas.h"
 #include "devices/Portas.h"
 #include "devices/SessaoBalanca.h"
 #include "devices/SessaoLeitor.h"
@@ -864,8 +864,8 @@ void TF_PesagemDesossaDetalhe::AtualizaGrids()
     // totals of the order's table, the product and the day
     AbreTotais();
     // the stop control works on this order's planning table
-    if (F_ControleParadaProducao)
-        F_ControleParadaProducao->setIdTabelaPCP(db::numberOf(CampoOrdem(QStringLiteral("ID_TABELA_PCP"))));
+    if (F_PesagemDesossa)
+        F_PesagemDesossa->Paradas().SetIdTabelaPCP(db::numberOf(CampoOrdem(QStringLiteral("ID_TABELA_PCP"))));
     // 3, 4. which panels show
     const weighing::PaineisTotais regra = weighing::RegraPaineisTotais(
         CampoOrdemLista(QStringLiteral("ORIGEM")).toString(), db::fieldValue(Q_Total, QStringLiteral("UNIDADE_REGISTRADA_PRODUTO")).toString());

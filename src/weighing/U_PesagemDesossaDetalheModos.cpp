@@ -15,7 +15,7 @@
 #include "devices/Portas.h"
 #include "devices/SessaoBalanca.h"
 #include "devices/SessaoLeitor.h"
-#include "paradas/U_ControleParadaProducao.h"
+#include "paradas/ServicoParadas.h"
 #include "session/FormRoutines.h"
 #include "session/SessionRoutines.h"
 #include "ui/C_PesquisaGlobal5.h"
@@ -477,10 +477,11 @@ void TF_PesagemDesossaDetalhe::b_pararClick()
 
 void TF_PesagemDesossaDetalhe::IniciaParadaProducao(const QVariant& idTabelaPcp)
 {
-    if (!F_ControleParadaProducao)
+    // through the order list's stop control
+    if (!F_PesagemDesossa)
         return;
-    F_ControleParadaProducao->setIdTabelaPCP(db::numberOf(idTabelaPcp));
-    F_ControleParadaProducao->ativaParadaProducao();
+    F_PesagemDesossa->Paradas().SetIdTabelaPCP(db::numberOf(idTabelaPcp));
+    F_PesagemDesossa->Paradas().AtivaParadaProducao();
 }
 
 void TF_PesagemDesossaDetalhe::B_ConfLeitorClick()

@@ -89,7 +89,8 @@ protected:
 
     // The control as the order list sets it up with stop control on, on a line, with an idle time
     // of its own (milliseconds).
-    TF_ControleParadaProducao& controle(std::optional<int> intervaloMs, double linha = 2)
+    TF_ControleParadaProducao& controle(std::optional<int> intervaloMs, double linha = 2,
+                                        paradas::TPrograma programa = paradas::TPrograma::EntradaProducao)
     {
         form.reset();
         form = std::make_unique<TF_ControleParadaProducao>();
@@ -98,7 +99,7 @@ protected:
             terminados << pid;
             return true;
         });
-        form->gerenciarParada(paradas::TPrograma::EntradaProducao, linha);
+        form->gerenciarParada(programa, linha);
         return *form;
     }
 
@@ -192,6 +193,33 @@ TEST_F(ControleParada, NoActiveOrderOpensNothingAndTheOperatorIsToldWhenHeAsks)
     f.ativaParadaProducao();
     EXPECT_EQ(script.texts(), (QStringList{kSemOrdem, kSemOrdem}));
     EXPECT_TRUE(paradas().isEmpty());
+}
+
+TEST_F(ControleParada, TheOutputProgramStopsTheOrderOfTheBoxesTheStationMadeToday)
+{
+    ui::DialogScript script;
+    TF_ControleParadaProducao& f = controle(std::nullopt, 1, paradas::TPrograma::SaidaProducao);
+    // the demo's boxes were made yesterday at another station; a weighing here does not count
+    script.answer(ui::mrOk);
+    f.ativaParadaProducao();
+    EXPECT_EQ(script.texts(), QStringList{kSemOrdem});
+
+    // a box of table 102 (line 1) made here today
+    base->adminExec(QStringLiteral("UPDATE korva_pcp.lote_entrada SET nome_terminal = 'DESOSSA01', id_tabela_pcp = 102,"
+                                   " data_producao = timestamp '%1 00:00:00' WHERE id_lote_entrada = 500002").arg(hoje));
+    script.clear();
+    script.answer(fecha(QStringLiteral("Manutenção"), QStringLiteral("Falha na esteira")));
+    f.ativaParadaProducao();
+    EXPECT_EQ(script.classNames(), QStringList{"TF_ControleParadaProducao"}) << script.texts().join(u'|').toStdString();
+    EXPECT_EQ(paradas(), QStringList{"102|1|" + as("10:00:00") + u'|' + as("10:00:00") + "|OPERADOR|13|1"});
+
+    // a table given that the station made no box of
+    script.clear();
+    script.answer(ui::mrOk);
+    f.setIdTabelaPCP(101);
+    f.ativaParadaProducao();
+    EXPECT_EQ(script.texts(), QStringList{kSemOrdem});
+    EXPECT_EQ(paradas().size(), 1);
 }
 
 namespace {
