@@ -12,6 +12,7 @@
 #include "devices/Portas.h"
 #include "devices/SessaoBalanca.h"
 #include "devices/SessaoLeitor.h"
+#include "ui/AvisoBancoDados.h"
 #include "ui/Dialogs.h"
 #include "ui/NumEdit.h"
 #include "ui/Panel.h"
@@ -835,6 +836,9 @@ void TF_PesagemDesossaDetalhe::FormCreate()
     // pallet work.
     MostraBruto(QStringLiteral("0"));
     id_tabela_pcp_tendal = 0;
+    // the band that stands while the database is unreachable (a child of the screen, which the
+    // confirmation asks; the database's watch reconnects by itself)
+    new ui::AvisoBancoDados(Q_OrdemProducao.database(), this);
 }
 
 void TF_PesagemDesossaDetalhe::showEvent(QShowEvent* event)

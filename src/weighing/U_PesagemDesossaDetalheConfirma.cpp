@@ -26,6 +26,7 @@
 #include "recording/DestinoCarcaca.h"
 #include "recording/PesoPecas.h"
 #include "session/SessionRoutines.h"
+#include "ui/AvisoBancoDados.h"
 #include "ui/Dialogs.h"
 #include "ui/NumEdit.h"
 #include "ui/Panel.h"
@@ -297,6 +298,13 @@ void TF_PesagemDesossaDetalhe::Confirma(QObject* Sender)
     // a confirmation is operator activity for the production-stop control
     if (!pnlParar->isHidden())
         QCoreApplication::postEvent(this, new QEvent(paradas::EventoAtividade));
+
+    // nothing can be recorded while the database is unreachable: refused at once with the band's
+    // text (the lost connection's own), before any statement or any question to the scale
+    if (const auto* banco = findChild<ui::AvisoBancoDados*>(QString(), Qt::FindDirectChildrenOnly); banco && !banco->disponivel()) {
+        RecusaConfirmacao(banco->mensagem());
+        return;
+    }
 
     // a one-packet scale: the click asks the scale for the weight, its answer confirms
     if (prix && Sender != balanca) {

@@ -12,12 +12,15 @@
 
 #include "app/Exceptions.h"
 #include "app/Sound.h"
+#include "db/ConnectionWatch.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "devices/ComDataPacket.h"
 #include "devices/SessaoBalanca.h"
 #include "weighing/RegrasPesagem.h"
+#include "ui/AvisoBancoDados.h"
 #include "ui/Dialogs.h"
+#include "ui/Language.h"
 #include "ui/NumEdit.h"
 #include "ui/U_Mensagem.h"
 #include "ui/U_MensagensPesagemDesossa.h"
@@ -32,9 +35,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QSerialPort>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTableView>
@@ -1023,4 +1028,66 @@ TEST_F(ConfirmacaoPesagem, ManualWeightsAndTaresStayWithinTheStationsBounds)
     u.B_Confirma->click();
     EXPECT_TRUE(d2.vistos.isEmpty()) << d2.textos().join(u'|').toStdString();
     EXPECT_EQ(pesagens(), inicio + 2);
+}
+
+TEST_F(ConfirmacaoPesagem, WhileTheDatabaseIsLostABandSaysSoAndConfirmingIsRefusedUntilItIsBackByItself)
+{
+    semPortas();
+    Dialogos d;
+    TelaConfirmacao& t = manual();
+    auto* banda = t.findChild<ui::AvisoBancoDados*>(QStringLiteral("lblBancoInacessivel"));
+    ASSERT_TRUE(banda);
+    EXPECT_TRUE(banda->isHidden());
+    const QString antes = estoque();
+    // the loss lasts until the test lets the watch reconnect
+    db::ConnectionWatch& watch = banco->watch();
+    watch.setRetryInterval(3600 * 1000);
+    sql(QStringLiteral("select pg_terminate_backend(%1)").arg(um(QStringLiteral("select pg_backend_pid()"))));
+
+    // the idle screen finds it by itself and tells it with the connection's own text
+    ASSERT_TRUE(espera([&] { return banda->isVisible(); }, 10000));
+    EXPECT_TRUE(banda->text().startsWith(QStringLiteral("Banco de dados inacessível! Reconectando..."))) << banda->text().toStdString();
+    EXPECT_TRUE(banda->text().contains(QStringLiteral("terminating connection due to administrator command")))
+        << banda->text().toStdString();
+    EXPECT_EQ(banda->width(), t.width());
+
+    const QByteArray arquivo = qgetenv("KORVA_CAPTURA_TELA");
+    if (!arquivo.isEmpty()) {
+        const QByteArray idioma = qgetenv("KORVA_CAPTURA_IDIOMA");
+        ui::AplicaIdioma(idioma == "es" ? ui::Espanhol : idioma == "en" ? ui::Ingles : ui::Portugues);
+        t.showMaximized();
+        t.setGeometry(t.screen()->availableGeometry());
+        espera([] { return false; }, 500);
+        EXPECT_EQ(banda->width(), t.width());
+        ASSERT_TRUE(t.screen()->grabWindow(t.winId()).save(QString::fromLocal8Bit(arquivo))) << arquivo.constData();
+        std::printf("captura: %s\n", arquivo.constData());
+    }
+
+    // a confirmation meanwhile is refused at once with the band's text, and sends nothing
+    const quint64 enviadas = banco->statementCount();
+    sons.clear();
+    t.B_Confirma->click();
+    ASSERT_EQ(d.vistos.size(), 1) << d.textos().join(u'|').toStdString();
+    EXPECT_EQ(d.vistos[0].texto, ui::WithLineBreaks(banda->mensagem()));
+    EXPECT_TRUE(d.vistos[0].texto.contains(QStringLiteral("terminating connection due to administrator command")));
+    EXPECT_EQ(d.vistos[0].fonte, 27);
+    EXPECT_EQ(sons, (QStringList{"Erro.wav", "Erro.wav"})) << "the screen's and the message form's own, as every refusal";
+    EXPECT_TRUE(t.v_erro);
+    EXPECT_EQ(banco->statementCount(), enviadas);
+    EXPECT_TRUE(banda->isVisible());
+
+    // back: the band goes by itself, the order and the mode are as they were, nothing was written,
+    // and the next confirmation records
+    watch.setRetryInterval(0);
+    ASSERT_TRUE(espera([&] { return banda->isHidden(); }, 15000)) << banda->text().toStdString();
+    EXPECT_EQ(t.FormaEntrada(), weighing::feManual);
+    EXPECT_EQ(t.Q_OrdemProducao.FieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).AsString(), "2001");
+    EXPECT_EQ(estoque(), antes);
+    d.vistos.clear();
+    t.AbreLoteEntrada(QStringLiteral("00052001001"));
+    t.Edit2->setValue(10);
+    t.nEdtQtdManual->setValue(3);
+    t.B_Confirma->click();
+    EXPECT_TRUE(d.vistos.isEmpty()) << d.textos().join(u'|').toStdString();
+    EXPECT_EQ(um(QLatin1String(kTresPecas)), "3:3.333:M:500001:3:301 4:3.333:M:500001:3:301 5:3.334:M:500001:3:301");
 }

@@ -8,6 +8,9 @@
 #   KORVA_CAPTURA_SEM_SINAL=1 ...           a product chosen and the scale silent instead
 #   KORVA_CAPTURA_LEITURA=1 ...             instead, the screen after a box label was read in the
 #                                          reader and scale mode (the weighing opened)
+#   KORVA_CAPTURA_BANCO=1 ...               instead, the screen in manual mode with the band
+#                                          "Banco de dados inacessível! Reconectando..." shown (its
+#                                          database session ended by the server)
 #
 # Uses the build of KORVA_BUILD_DIR (default build/) and the private cluster of KORVA_PG_DIR, which
 # it starts when needed (and stops again afterwards). The picture is not part of the repository.
@@ -23,6 +26,9 @@ FILTRO='TelaPesagem.CapturaTheLiveWeightOfASimulatedScale'
 if [ -n "${KORVA_CAPTURA_LEITURA:-}" ]; then
   PROGRAMA=test_weighing_leitura
   FILTRO='LeituraNaTela.InReaderAndScaleModeAWedgeReadOpensTheWeighingAndTheScalesStableWeightRecordsIt'
+elif [ -n "${KORVA_CAPTURA_BANCO:-}" ]; then
+  PROGRAMA=test_weighing_confirmation
+  FILTRO='ConfirmacaoPesagem.WhileTheDatabaseIsLostABandSaysSoAndConfirmingIsRefusedUntilItIsBackByItself'
 fi
 captura_prepara "$PROGRAMA" korva-scale-sim
 
