@@ -4,7 +4,10 @@
 //   eval "$(scripts/db.sh env)"; build/bench/confirmacao/bench_confirmacao_tela [confirmations]
 //
 // The order list and the weighing screen on order 2001 (line "Industrializados", product 2001, lot
-// 201) in the manual mode; each confirmation reads a box of its own (as the label reading leaves
+// 201) in the manual mode. First, side by side, the one-piece confirmation on the order grown to
+// 100, 2,000 and 20,000 weighings (weighings loaded by the administrator, without their stock
+// movements): statements and time of a confirmation, and a full reading of the grid and totals
+// beside it. Then, on the order as it stands, each confirmation reads a box of its own (as the label reading leaves
 // the screen), types the weight and presses F5: B_ConfirmaClick from its first check to the reset
 // for the next cut, with every check before the transaction, the recording, the refresh of the grid
 // and totals. Figures: statements per confirmation and the time of a confirmation (p50, p95), for
@@ -63,7 +66,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ClientName", "DESOSSA01");
     QApplication app(argc, argv);
-    const int vezes = argc > 1 ? std::max(1, atoi(argv[1])) : 300;
+    int vezes = argc > 1 ? std::max(1, atoi(argv[1])) : 300;
 
     try {
         testsupport::ScratchDatabase base(QStringLiteral("korva_demo"));
@@ -73,7 +76,9 @@ int main(int argc, char** argv)
             "update korva_pcp.parametro_balanca set terminal_sem_porta_serial = 1, tipo_leitor = 'L', porta_leitor = null; "
             "update korva_rh.funcionario set pesagem_desossa_manual = 1 where username = 'OPERADOR'; "
             "update korva_pcp.ordem_producao set quantidade = 1000000 where id_ordem_producao = 2001"));
-        base.adminExec(testsupport::CriaCaixas(kPrimeiraCaixa, 3 * (vezes + 10)));
+        const std::vector<int> tamanhos{100, 2000, 20000};
+        const int vezesPorTamanho = std::min(vezes, 200);
+        base.adminExec(testsupport::CriaCaixas(kPrimeiraCaixa, 3 * (vezes + 10) + int(tamanhos.size()) * (vezesPorTamanho + 10)));
         base.adminExec(QStringLiteral("ANALYZE"));
 
         korva::app::Sound::SetSink([](const QString&) {});
@@ -153,10 +158,63 @@ int main(int argc, char** argv)
             }
             return m;
         };
+        // The order grown to each size: a confirmation costs the same at every size.
+        {
+            struct Linha {
+                int pesagens = 0;
+                Medida confirmacao;
+                Medida leitura;
+            };
+            std::vector<Linha> tabela;
+            const int vezesAntes = vezes;
+            vezes = vezesPorTamanho;
+            for (int tamanho : tamanhos) {
+                const int faltam = tamanho - tela->Q_Principal.RecordCount();
+                if (faltam > 0)
+                    base.adminExec(QStringLiteral(
+                        "ALTER TABLE korva_pec.pesagem_desossa DISABLE TRIGGER USER; "
+                        "INSERT INTO korva_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, numero, peso, "
+                        "  sequencial_produto, data_movimento, forma_entrada, id_parametro_lote, usuario, nome_terminal) "
+                        "SELECT nextval('korva_pec.sq_pesagem_desossa'), 2001, m.n + g, 10 + (g % 997) * 0.001, 10, sysdate(), "
+                        "       'M', 3, 'OPERADOR', 'CARGA' "
+                        "  FROM (SELECT coalesce(max(numero), 0) n FROM korva_pec.pesagem_desossa "
+                        "         WHERE id_ordem_producao = 2001) m, generate_series(1, %1) g; "
+                        "ALTER TABLE korva_pec.pesagem_desossa ENABLE TRIGGER USER; "
+                        "ANALYZE korva_pec.pesagem_desossa").arg(faltam));
+                // the order as the screen opens it
+                tela->AtualizaGrids();
+                tela->AtualizaNumeroCarcaca();
+                Linha l;
+                l.pesagens = tela->Q_Principal.RecordCount();
+                l.confirmacao = roda(1);
+                for (int i = 0; i < 20; ++i) {
+                    const quint64 antes = banco.statementCount();
+                    const auto t0 = Relogio::now();
+                    tela->AtualizaGrids();
+                    l.leitura.tempos.push_back(ms(Relogio::now() - t0));
+                    l.leitura.instrucoes.push_back(banco.statementCount() - antes);
+                }
+                tabela.push_back(std::move(l));
+            }
+            vezes = vezesAntes;
+            std::printf("one-piece confirmation by the order's size (n=%d each):\n", vezesPorTamanho);
+            std::printf("%-12s %12s %10s %10s %10s %7s   %s\n", "weighings", "statements", "p50 ms", "p95 ms", "max ms",
+                        "errors", "full reading of grid and totals: p50 / p95 ms");
+            for (const Linha& l : tabela) {
+                const auto [menor, maior] = std::minmax_element(l.confirmacao.instrucoes.begin(), l.confirmacao.instrucoes.end());
+                std::printf("%-12d %5llu..%-5llu %10.2f %10.2f %10.2f %7d   %.2f / %.2f\n", l.pesagens,
+                            (unsigned long long)*menor, (unsigned long long)*maior, percentil(l.confirmacao.tempos, 50),
+                            percentil(l.confirmacao.tempos, 95),
+                            *std::max_element(l.confirmacao.tempos.begin(), l.confirmacao.tempos.end()), l.confirmacao.erros,
+                            percentil(l.leitura.tempos, 50), percentil(l.leitura.tempos, 95));
+                if (!l.confirmacao.primeiroErro.isEmpty())
+                    std::printf("  first error: %s\n", l.confirmacao.primeiroErro.toUtf8().constData());
+            }
+        }
         relata("screen, manual mode, 1 piece:", roda(1));
         relata("screen, manual mode, 5 pieces:", roda(5));
-        // Of which: the screen's refresh after a recording (grid and totals reopened), with the
-        // order's weighings recorded so far.
+        // For comparison: the screen's full reading of its grid and totals (what every confirmation
+        // did before they followed what it recorded), with the order's weighings so far.
         {
             Medida m;
             for (int i = 0; i < 100; ++i) {

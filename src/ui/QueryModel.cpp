@@ -34,6 +34,15 @@ void TQueryModel::Atualiza()
     endResetModel();
 }
 
+void TQueryModel::LinhasInseridas(int primeira, int quantas)
+{
+    if (quantas <= 0)
+        return;
+    beginInsertRows(QModelIndex(), primeira, primeira + quantas - 1);
+    registros_ = query_.records();
+    endInsertRows();
+}
+
 QVariant TQueryModel::valor(int linha, const QString& campo) const
 {
     return registros_.value(linha, registros_.column(campo));

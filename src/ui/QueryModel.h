@@ -43,6 +43,9 @@ public:
 
     // Reads the rows of the query again (empty when it is not open).
     void Atualiza();
+    // The query got quantas records before row primeira (db::Query::InsereRegistros): the grid
+    // inserts those rows and keeps the others (selection and scrolling included).
+    void LinhasInseridas(int primeira, int quantas);
     QVariant valor(int linha, const QString& campo) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -10,6 +10,7 @@
 #include "ui/C_DetailGrid5.h"
 #include "ui/U_MensagensPesagemDesossa.h"
 #include "weighing/core/ContextoPesagem.h"
+#include "weighing/core/PesagensDaOrdem.h"
 #include "weighing/core/ServicosPesagem.h"
 #include "weighing/core/SessaoPesagem.h"
 
@@ -606,9 +607,16 @@ private:
     void RecusaProduto(bool flagsDaLeitura);
     weighing::SessaoPesagem sessao_;
     weighing::ServicosPesagem servicos_ = weighing::ServicosPesagem::Padrao();
-    // Weighings reversed on this screen's order: the grids, totals and weighing number follow.
+    // Weighings recorded: the grid and the totals take the new rows and sums; weighings reversed
+    // on this screen's order: the grids, totals and weighing number are read again.
     void AvisoRecebido(const recording::Aviso& aviso);
     recording::AvisosPesagem::Inscricao inscricaoAvisos_;
+    // The grid and the totals kept up to date by the weighings committed after their reading.
+    weighing::PesagensDaOrdem pesagens_{Q_Principal, Q_Total};
+    // The grid and totals were read inside a transaction (a rack or pallet being read): its own
+    // weighings may be in them already, so its notice reads them again.
+    bool lidasEmTransacao_ = false;
+    void IncluiPesagens(const std::vector<double>& ids);
     // the label just read (the session's)
     weighing::DadosEtiqueta& Lida() { return sessao_.etiqueta; }
     bool saindoPeso_ = false;

@@ -86,7 +86,7 @@ const db::Sql S_OrdemProducao{"weighing.Detalhe.Q_OrdemProducao", {
     "WHERE ORDENS.SITUACAO_TABELA_PCP = 'Iniciada'",
     "ORDER BY ORDENS.ID_ORDEM_PRODUCAO"}};
 
-// The weighings of the order, newest first.
+// The weighings of the order, newest first (with :ID_PESAGENS, an array of ids, only those).
 const db::Sql S_Principal{"weighing.Detalhe.Q_Principal", {
     "SELECT * FROM (",
     "SELECT /*PRG #5107*/ DISTINCT E.DESCRICAO \"Espécie\", P.NUMERO, P.PESO \"Peso\", T.SIGLA,",
@@ -107,13 +107,15 @@ const db::Sql S_Principal{"weighing.Detalhe.Q_Principal", {
     " WHERE P.ID_ORDEM_PRODUCAO = :ID_ORDEM_PRODUCAO",
     "   AND COALESCE(P.ID_LOCAL_PRODUCAO, 0) = CASE WHEN :ID_LOCAL_PRODUCAO::numeric = 0",
     "                                               THEN COALESCE(P.ID_LOCAL_PRODUCAO, 0) ELSE :ID_LOCAL_PRODUCAO END",
+    "   AND (:ID_PESAGENS::text IS NULL OR P.ID_PESAGEM_DESOSSA = ANY(:ID_PESAGENS::numeric[]))",
     ") PESAGENS",
     "ORDER BY PESAGENS.NUMERO DESC"}};
 
 // Registered and remaining quantities and weights of the order's table (O.P.), of the product and
 // of the day; each branch fills its own five columns, the others are 0 ('PC' for units). Every
 // branch sums per order first, so that an order's quantity counts once however many weighings it
-// has.
+// has. With :ID_PESAGENS (an array of ids) only those weighings are summed: what they add to the
+// totals (weighing::PesagensDaOrdem); INSTANTANEO tells which transactions the reading saw.
 const db::Sql S_Total{"weighing.Detalhe.Q_Total", {
     "SELECT SUM(COALESCE(QTDE_REGISTRADA_OP, 0)) QTDE_REGISTRADA_OP, MAX(UNIDADE_REGISTRADA_OP) UNIDADE_REGISTRADA_OP,",
     "       SUM(COALESCE(PESO_REGISTRADO_OP, 0)) PESO_REGISTRADO_OP,",
@@ -128,7 +130,8 @@ const db::Sql S_Total{"weighing.Detalhe.Q_Total", {
     "       SUM(COALESCE(PESO_REGISTRADO_DIA, 0)) PESO_REGISTRADO_DIA,",
     "       SUM(COALESCE(QTDE_PRODUZIR_DIA, 0)) - SUM(COALESCE(QTDE_REGISTRADA_DIA, 0)) QTDE_RESTANTE_DIA,",
     "       SUM(COALESCE(PESO_PRODUZIR_DIA, 0)) - SUM(COALESCE(PESO_REGISTRADO_DIA, 0)) PESO_RESTANTE_DIA,",
-    "       SUM(COALESCE(PESO_PRODUZIR_PRODUTO, 0)) - SUM(COALESCE(PESO_REGISTRADO_PRODUTO, 0)) RESTANTES",
+    "       SUM(COALESCE(PESO_PRODUZIR_PRODUTO, 0)) - SUM(COALESCE(PESO_REGISTRADO_PRODUTO, 0)) RESTANTES,",
+    "       pg_current_snapshot()::text INSTANTANEO",
     "  FROM (",
     "  SELECT COUNT(PD.ID_PESAGEM_DESOSSA) QTDE_REGISTRADA_OP, 'PC' UNIDADE_REGISTRADA_OP,",
     "         SUM(PD.PESO) PESO_REGISTRADO_OP,",
@@ -144,6 +147,7 @@ const db::Sql S_Total{"weighing.Detalhe.Q_Total", {
     "    JOIN KORVA_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = O.ID_TABELA_PCP",
     "    LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = O.SEQUENCIAL_PRODUTO",
     "    LEFT JOIN KORVA_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = O.ID_ORDEM_PRODUCAO",
+    "          AND (:ID_PESAGENS::text IS NULL OR PD.ID_PESAGEM_DESOSSA = ANY(:ID_PESAGENS::numeric[]))",
     "   WHERE O.ID_TABELA_PCP = :ID_TABELA_PCP",
     "     AND COALESCE(T.ORIGEM, ' ') <> 'I'",
     "   GROUP BY O.ID_ORDEM_PRODUCAO, O.CODIGO_UNIDADE_MEDIDA, O.QUANTIDADE, PR.PESO_BRUTO",
@@ -164,6 +168,7 @@ const db::Sql S_Total{"weighing.Detalhe.Q_Total", {
     "            JOIN KORVA_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO",
     "            JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = O.SEQUENCIAL_PRODUTO",
     "            LEFT JOIN KORVA_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = O.ID_ORDEM_PRODUCAO",
+    "          AND (:ID_PESAGENS::text IS NULL OR PD.ID_PESAGEM_DESOSSA = ANY(:ID_PESAGENS::numeric[]))",
     "           WHERE O.ID_TABELA_PCP = :ID_TABELA_PCP",
     "             AND ((COALESCE(L.PERMITIR_SUBST_MP_ENT_PROD, 0) = 0 AND PR.CODIGO_PRODUTO = :CODIGO_PRODUTO)",
     "                  OR (L.PERMITIR_SUBST_MP_ENT_PROD = 1",
@@ -183,6 +188,7 @@ const db::Sql S_Total{"weighing.Detalhe.Q_Total", {
     "            JOIN KORVA_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = O.ID_TABELA_PCP",
     "            LEFT JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = O.SEQUENCIAL_PRODUTO",
     "            LEFT JOIN KORVA_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = O.ID_ORDEM_PRODUCAO",
+    "          AND (:ID_PESAGENS::text IS NULL OR PD.ID_PESAGEM_DESOSSA = ANY(:ID_PESAGENS::numeric[]))",
     "           WHERE T.ORIGEM = 'P'",
     "             AND T.DATA_PROGRAMACAO = :DATA_PRODUCAO",
     "             AND :TIPO_LINHA::text <> 'I'",
@@ -799,6 +805,7 @@ void TF_PesagemDesossaDetalhe::AbrePrincipal()
     Q_Principal.setSQL(S_Principal);
     db::bindNumber(Q_Principal.ParamByName(QStringLiteral("ID_ORDEM_PRODUCAO")), CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     Q_Principal.ParamByName(QStringLiteral("ID_LOCAL_PRODUCAO")).setInteger(Lista().LocalProducao);
+    Q_Principal.ParamByName(QStringLiteral("ID_PESAGENS")).setNull(db::ParamType::String);
     Q_Principal.Open();
     Q_PrincipalAfterOpen();
 }
@@ -834,6 +841,7 @@ void TF_PesagemDesossaDetalhe::AbreTotais()
     Q_Total.ParamByName(QStringLiteral("CODIGO_PRODUTO_PRINCIPAL")).setFloat(db::numberOf(CampoOrdem(QStringLiteral("CODIGO_PRODUTO"))));
     Q_Total.ParamByName(QStringLiteral("TIPO_LINHA")).setString(CampoOrdemLista(QStringLiteral("ORIGEM")).toString());
     Q_Total.ParamByName(QStringLiteral("DATA_PRODUCAO")).setDateTime(QDateTime(Lista().DataOrdem(), QTime(0, 0)));
+    Q_Total.ParamByName(QStringLiteral("ID_PESAGENS")).setNull(db::ParamType::String);
     Q_Total.Open();
     Q_TotalAfterOpen();
 }
@@ -884,6 +892,26 @@ void TF_PesagemDesossaDetalhe::AtualizaGrids()
     // the order's weighings
     AbrePrincipal();
     txtOrdemProducao->setText(CampoOrdem(QStringLiteral("ID_TABELA_PCP")).toString());
+    // from now on the weighings committed are added to what was read
+    pesagens_.lidas();
+    lidasEmTransacao_ = Q_OrdemProducao.database().InTransaction();
+}
+
+void TF_PesagemDesossaDetalhe::IncluiPesagens(const std::vector<double>& ids)
+{
+    const weighing::PesagensDaOrdem::Inclusao r = pesagens_.inclui(ids);
+    if (r.totais)
+        Q_TotalAfterOpen();
+    if (r.linhas == 0)
+        return;
+    modeloPrincipal->LinhasInseridas(r.primeira, r.linhas);
+    if (r.primeira == 0) {
+        // the newest weighing is the current one, as after a full reading
+        Q_Principal.First();
+        const QSignalBlocker bloqueio(DBGrid1->selectionModel());
+        DBGrid1->setCurrentIndex(modeloPrincipal->index(0, 0));
+    }
+    Q_PrincipalAfterScroll();
 }
 
 void TF_PesagemDesossaDetalhe::cmbOrdemProducaoClick()
@@ -938,7 +966,9 @@ void TF_PesagemDesossaDetalhe::LimpaDados()
         PermiteGravar = false;
         Pesando = false;
     }
-    AbrePrincipal();
+    // the grid already holds what was recorded (the notices after the commit)
+    if (!Q_Principal.Active())
+        AbrePrincipal();
     Edit1->setValue(numero_carcaca);
     if (versaoControleEstoque != 1) {
         Edit2->setValue(0);

@@ -917,7 +917,10 @@ bool TF_PesagemDesossaDetalhe::ValidaDestinoCarcaca(const QString& lado)
 
 void TF_PesagemDesossaDetalhe::TestaNumeracaoPecas()
 {
-    AtualizaGrids();
+    // The grid and the totals took what was committed from its notice; inside a rack's or
+    // pallet's transaction (nothing announced before its commit) they are read again.
+    if (Q_OrdemProducao.database().InTransaction() || !Q_Total.Active())
+        AtualizaGrids();
     const QVariant restantes = db::fieldValue(Q_Total, QStringLiteral("RESTANTES"));
     if (db::numberOf(restantes) == 0)
         return;
@@ -999,6 +1002,20 @@ void TF_PesagemDesossaDetalhe::DefineServicos(weighing::ServicosPesagem servicos
 
 void TF_PesagemDesossaDetalhe::AvisoRecebido(const recording::Aviso& aviso)
 {
+    if (const auto* gravadas = std::get_if<recording::PesagensGravadas>(&aviso)) {
+        if (gravadas->pecas.empty() || !Q_Total.Active())
+            return;
+        if (lidasEmTransacao_) {
+            // read inside the transaction that committed now: some of its weighings are counted
+            AtualizaGrids();
+            return;
+        }
+        std::vector<double> ids;
+        for (const recording::PecaGravada& p : gravadas->pecas)
+            ids.push_back(p.id_pesagem_desossa);
+        IncluiPesagens(ids);
+        return;
+    }
     const auto* estornadas = std::get_if<recording::PesagensEstornadas>(&aviso);
     if (!estornadas || estornadas->id_ordem_producao != OrdemProducao())
         return;

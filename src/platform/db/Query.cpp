@@ -438,6 +438,9 @@ void Query::loadResult(std::shared_ptr<Result> r)
         fields_.push_back(std::move(f));
     }
     posted_.assign(result_->rows(), {});
+    origem_.resize(size_t(result_->rows()));
+    for (size_t i = 0; i < origem_.size(); ++i)
+        origem_[i] = int(i);
     state_ = State::Browse;
     row_ = 0;
     bof_ = true;
@@ -450,6 +453,7 @@ void Query::Close()
     fields_.clear();
     fieldIndex_.clear();
     posted_.clear();
+    origem_.clear();
     edits_.clear();
     insertedRow_.clear();
     state_ = State::Inactive;
@@ -470,7 +474,7 @@ namespace {
 // A value of the result converted to the type its column has on the server.
 QVariant converted(const Result& result, int row, int col)
 {
-    if (row >= result.rows() || result.isNull(row, col))
+    if (row < 0 || row >= result.rows() || result.isNull(row, col))
         return {};
     const char* s = result.raw(row, col);
     const int len = result.rawLength(row, col);
@@ -512,7 +516,7 @@ QVariant Query::storedValue(int row, int col) const
     auto it = over.find(col);
     if (it != over.end())
         return it.value();
-    return converted(*result_, row, col);
+    return converted(*result_, origem_[row], col);
 }
 
 Records Query::records() const
@@ -522,6 +526,7 @@ Records Query::records() const
         return r;
     r.result_ = result_;
     r.posted_ = posted_;
+    r.origem_ = origem_;
     // the record being edited shows its edits; one being inserted is not a record yet
     if (state_ == State::Edit && row_ < int(r.posted_.size()))
         for (auto it = edits_.begin(); it != edits_.end(); ++it)
@@ -546,7 +551,7 @@ QVariant Records::value(int row, int col) const
     auto it = over.find(col);
     if (it != over.end())
         return it.value();
-    return converted(*result_, row, col);
+    return converted(*result_, origem_[row], col);
 }
 
 void Query::First()
@@ -653,12 +658,42 @@ void Query::Post()
         for (int c = 0; c < FieldCount(); ++c)
             rec.insert(c, edits_.value(c));
         posted_.push_back(rec);
+        origem_.push_back(-1);
         row_ = rows() - 1;
         eof_ = bof_ = false;
     }
     edits_.clear();
     if (state_ != State::Inactive)
         state_ = State::Browse;
+}
+
+int Query::InsereRegistros(int antesDe, const Query& origem)
+{
+    checkActive();
+    if (state_ != State::Browse)
+        fail(QStringLiteral("Operação não permitida durante a edição"));
+    if (!origem.Active())
+        return 0;
+    // each field of this query from the other's field of the same name (none: NULL)
+    std::vector<int> coluna(fields_.size(), -1);
+    for (size_t c = 0; c < fields_.size(); ++c) {
+        auto it = origem.fieldIndex_.find(fields_[c]->name_.toUpper());
+        if (it != origem.fieldIndex_.end())
+            coluna[c] = it.value();
+    }
+    const int n = origem.rows();
+    const int em = qBound(0, antesDe, rows());
+    std::vector<QHash<int, QVariant>> novos(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r)
+        for (size_t c = 0; c < coluna.size(); ++c)
+            novos[size_t(r)].insert(int(c), coluna[c] < 0 ? QVariant() : origem.storedValue(r, coluna[c]));
+    posted_.insert(posted_.begin() + em, std::make_move_iterator(novos.begin()), std::make_move_iterator(novos.end()));
+    origem_.insert(origem_.begin() + em, size_t(n), -1);
+    if (n > 0 && row_ >= em && rows() > n)
+        row_ += n; // the current record stays the same
+    eof_ = rows() == 0;
+    bof_ = row_ == 0;
+    return n;
 }
 
 void Query::Cancel()

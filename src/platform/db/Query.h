@@ -101,6 +101,7 @@ private:
     friend class Query;
     std::shared_ptr<const Result> result_;
     std::vector<QHash<int, QVariant>> posted_;
+    std::vector<int> origem_; // the result's row of each record (-1: inserted)
     QStringList names_;
     QHash<QString, int> index_;
 };
@@ -170,6 +171,11 @@ public:
     void Post();
     void Cancel();
 
+    // Inserts the records of another open query before record antesDe (0-based; the end when past
+    // it), its fields taken by name (a field it lacks is NULL). The records are kept in memory,
+    // as posted ones are; the current record stays where it was. Returns how many were inserted.
+    int InsereRegistros(int antesDe, const Query& origem);
+
 private:
     friend class Field;
     [[noreturn]] void fail(const QString& message) const;
@@ -193,6 +199,7 @@ private:
     std::vector<std::unique_ptr<Field>> fields_;
     QHash<QString, int> fieldIndex_;
     std::vector<QHash<int, QVariant>> posted_;  // values posted over the result, per row
+    std::vector<int> origem_;                  // the result's row of each record (-1: inserted)
     std::vector<QVariant> insertedRow_;        // record being inserted
     QHash<int, QVariant> edits_;               // values edited in Edit/Insert state
     State state_ = State::Inactive;
