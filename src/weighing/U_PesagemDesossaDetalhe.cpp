@@ -161,6 +161,11 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(QWidget* owner)
 TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe()
 {
     korva::app::Guarded(this, [this] { FormDestroy(); });
+    // the order's channel is this screen's; its database stays
+    if (ouvintePesagens_) {
+        if (db::Database* banco = db::Database::find(db::kDataBase); banco == &Q_OrdemProducao.database())
+            korva::app::Guarded(this, [&] { banco->unlisten(ouvintePesagens_); });
+    }
     if (&devices::AvisosAtuais() == avisos_.get())
         devices::DefineAvisos(avisosAnteriores_);
 }

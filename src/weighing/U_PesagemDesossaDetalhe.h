@@ -617,6 +617,16 @@ private:
     // weighings may be in them already, so its notice reads them again.
     bool lidasEmTransacao_ = false;
     void IncluiPesagens(const std::vector<double>& ids);
+    // Other stations' weighings of the order's planning table, announced by the server on its
+    // channel: the new ones are added, a deletion reads everything again (once per burst).
+    void OuvePesagensDaOrdem();
+    void PesagemAnunciada(const QString& payload, int pid);
+    void ProcessaAnunciadas();
+    QString canalPesagens_;
+    int ouvintePesagens_ = 0;
+    std::vector<double> anunciadas_;
+    bool releituraAnunciada_ = false;
+    bool processamentoAgendado_ = false;
     // the label just read (the session's)
     weighing::DadosEtiqueta& Lida() { return sessao_.etiqueta; }
     bool saindoPeso_ = false;

@@ -36,6 +36,8 @@
 #include <QLineEdit>
 #include <QSerialPort>
 #include <QSignalBlocker>
+
+#include <libpq-fe.h>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTcpSocket>
@@ -816,6 +818,12 @@ void TF_PesagemDesossaDetalhe::Q_PrincipalAfterOpen()
     if (Q_Principal.Active() && !Q_Principal.IsEmpty()) {
         const QSignalBlocker bloqueio(DBGrid1->selectionModel());
         DBGrid1->setCurrentIndex(modeloPrincipal->index(0, 0));
+        // another station's weighing moves the order's next number on
+        const double ultimo = db::numberOf(db::fieldValue(Q_Principal, QStringLiteral("NUMERO")));
+        if (ultimo >= numero_carcaca) {
+            numero_carcaca = ultimo + 1;
+            Edit1->setValue(numero_carcaca);
+        }
     }
     Q_PrincipalAfterScroll();
 }
@@ -895,6 +903,67 @@ void TF_PesagemDesossaDetalhe::AtualizaGrids()
     // from now on the weighings committed are added to what was read
     pesagens_.lidas();
     lidasEmTransacao_ = Q_OrdemProducao.database().InTransaction();
+    OuvePesagensDaOrdem();
+}
+
+void TF_PesagemDesossaDetalhe::OuvePesagensDaOrdem()
+{
+    const double tabela = db::numberOf(CampoOrdem(QStringLiteral("ID_TABELA_PCP")));
+    const QString canal = tabela > 0 ? QStringLiteral("korva_pesagens_") + db::numberText(tabela) : QString();
+    if (canal == canalPesagens_)
+        return;
+    db::Database& banco = Q_OrdemProducao.database();
+    if (ouvintePesagens_)
+        banco.unlisten(ouvintePesagens_);
+    ouvintePesagens_ = 0;
+    canalPesagens_ = canal;
+    anunciadas_.clear();
+    releituraAnunciada_ = false;
+    if (canal.isEmpty())
+        return;
+    banco.watch(); // hands what arrives to the listener from the event loop
+    ouvintePesagens_ = banco.listen(canal, [this](const db::Database::Notification& n) { PesagemAnunciada(n.payload, n.pid); });
+}
+
+void TF_PesagemDesossaDetalhe::PesagemAnunciada(const QString& payload, int pid)
+{
+    // this connection's own writings come with their notices after the commit
+    const PGconn* conexao = Q_OrdemProducao.database().handle();
+    if (conexao && pid == PQbackendPID(conexao))
+        return;
+    // "I|E order weighing transaction"
+    const QStringList partes = payload.split(u' ');
+    if (partes.size() != 4)
+        return;
+    if (partes[0] == u"E") {
+        releituraAnunciada_ = true;
+    } else if (!pesagens_.naLeitura(partes[3].toULongLong())) {
+        anunciadas_.push_back(partes[2].toDouble());
+    }
+    if (!processamentoAgendado_) {
+        processamentoAgendado_ = true;
+        QTimer::singleShot(0, this, [this] { ProcessaAnunciadas(); });
+    }
+}
+
+void TF_PesagemDesossaDetalhe::ProcessaAnunciadas()
+{
+    processamentoAgendado_ = false;
+    std::vector<double> ids;
+    ids.swap(anunciadas_);
+    const bool releia = releituraAnunciada_;
+    releituraAnunciada_ = false;
+    if (!Q_Total.Active() || (ids.empty() && !releia))
+        return;
+    korva::app::Guarded(this, [&] {
+        if (releia) {
+            AtualizaGrids();
+            AtualizaNumeroCarcaca();
+            Edit1->setValue(numero_carcaca);
+        } else {
+            IncluiPesagens(ids);
+        }
+    });
 }
 
 void TF_PesagemDesossaDetalhe::IncluiPesagens(const std::vector<double>& ids)
@@ -910,6 +979,12 @@ void TF_PesagemDesossaDetalhe::IncluiPesagens(const std::vector<double>& ids)
         Q_Principal.First();
         const QSignalBlocker bloqueio(DBGrid1->selectionModel());
         DBGrid1->setCurrentIndex(modeloPrincipal->index(0, 0));
+        // another station's weighing moves the order's next number on
+        const double ultimo = db::numberOf(db::fieldValue(Q_Principal, QStringLiteral("NUMERO")));
+        if (ultimo >= numero_carcaca) {
+            numero_carcaca = ultimo + 1;
+            Edit1->setValue(numero_carcaca);
+        }
     }
     Q_PrincipalAfterScroll();
 }

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -119,4 +120,52 @@ TEST_F(PesagensAoVivo, OwnConfirmationsAndReversalsKeepTheGridAndTotalsEqualToAF
     confirma(t, 12.125);
     EXPECT_EQ(figuras(t).toStdString(), lidasDeNovo(t).toStdString());
     EXPECT_EQ(t.Q_Principal.RecordCount(), linhasAntes + 5);
+}
+
+TEST_F(PesagensAoVivo, AnotherStationsWeighingsOfTheOrderArriveWithoutPollingAndAddUpToAFullReading)
+{
+    TF_PesagemDesossaDetalhe& t = abreManual();
+    ASSERT_TRUE(dialogos.shown().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+    // the other station: its own connection, recording through the same server routines
+    db::Database outra(QStringLiteral("OutraEstacao"));
+    outra.setConnectionString(base->conninfo(QStringLiteral("OPERADOR")));
+    outra.executeScript(QStringLiteral("SELECT pkg_korva.set_empresa(1)"));
+    const auto gravaNaOutra = [&](double peso, int pecas) {
+        recording::EntradaGravacao e = testsupport::PesagemManualDemo(2001, QStringLiteral("DESOSSA02"));
+        const int caixa = kCaixas + proximaCaixa++;
+        e.Peso_Gravar = peso;
+        e.pecas = pecas;
+        e.id_pesagem_desossa = session::ProximoSequencial(QStringLiteral("KORVA_PEC.SQ_PESAGEM_DESOSSA"), outra);
+        e.tipo_mov_quarteio_entrada = 2;
+        e.especie_relacionada_quarteio = QStringLiteral("QUA");
+        e.caixa = testsupport::CaixaDemo(caixa, QStringLiteral("%1001").arg(caixa, 8, 10, QLatin1Char('0')), 25);
+        const recording::ResultadoGravacao r = recording::GravaPesagem(e, outra);
+        EXPECT_EQ(r.situacao, recording::ResultadoGravacao::Situacao::Gravado) << r.erro.toStdString();
+        return r.pecas.empty() ? 0.0 : r.pecas.back().numero;
+    };
+    const auto chega = [&](int linhas) { return QTest::qWaitFor([&] { return t.Q_Principal.RecordCount() == linhas; }, 5000); };
+
+    int linhas = t.Q_Principal.RecordCount();
+    const double numero = gravaNaOutra(8.5, 1);
+    ASSERT_TRUE(chega(linhas + 1)) << "the other station's weighing reaches the grid";
+    EXPECT_EQ(t.Q_Principal.FieldByName(QStringLiteral("NUMERO")).AsFloat(), numero);
+    EXPECT_DOUBLE_EQ(t.numero_carcaca, numero + 1) << "the next number follows the order";
+    EXPECT_DOUBLE_EQ(t.Edit1->Value(), numero + 1);
+    EXPECT_EQ(figuras(t).toStdString(), lidasDeNovo(t).toStdString());
+
+    // mixed: own confirmations, the other station's, a weighing deleted elsewhere
+    confirma(t, 11);
+    gravaNaOutra(9, 2);
+    ASSERT_TRUE(chega(linhas + 4));
+    confirma(t, 6.5, 2);
+    sql(QStringLiteral("delete from korva_pec.pesagem_desossa where id_ordem_producao = 2001 and numero = ") + QString::number(numero));
+    ASSERT_TRUE(chega(linhas + 5)) << "a deletion reads the order again";
+    gravaNaOutra(3.25, 1);
+    ASSERT_TRUE(chega(linhas + 6));
+    EXPECT_EQ(figuras(t).toStdString(), lidasDeNovo(t).toStdString());
+    EXPECT_EQ(banco->channels(), QStringList{QStringLiteral("korva_pesagens_201")});
+
+    // the screen gone, its channel goes with it
+    tela.reset();
+    EXPECT_TRUE(banco->channels().isEmpty());
 }
