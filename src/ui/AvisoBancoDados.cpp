@@ -40,6 +40,11 @@ AvisoBancoDados::AvisoBancoDados(db::Database& banco, QWidget* tela) : QLabel(te
     setContentsMargins(8, 6, 8, 6);
     tela->installEventFilter(this);
     connect(watch_, &db::ConnectionWatch::availableChanged, this, &AvisoBancoDados::mostra);
+    atualiza_.setInterval(1000);
+    connect(&atualiza_, &QTimer::timeout, this, [this] {
+        if (watch_ && !watch_->available())
+            mostra(false, watch_->message());
+    });
     mostra(watch_->available(), watch_->message());
 }
 
@@ -51,6 +56,10 @@ void AvisoBancoDados::mostra(bool disponivel, const QString& texto)
 {
     setText(disponivel ? QString() : textoAviso(texto));
     setVisible(!disponivel);
+    if (disponivel)
+        atualiza_.stop();
+    else if (!atualiza_.isActive())
+        atualiza_.start();
     if (!disponivel) {
         posiciona();
         raise();

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 
 namespace db {
 class ConnectionWatch;
@@ -13,7 +14,8 @@ namespace ui {
 // A band across a screen that tells the operator the database is unreachable and that the
 // station is reconnecting ("Banco de dados inacessível! Reconectando..."), with the lost
 // connection's own text. It follows the database's watch: shown when the database is lost, hidden
-// by itself when it is back (the watch reconnects in the background). It floats over the screen's
+// by itself when it is back (the watch reconnects in the background); while shown, its text follows
+// the latest reconnection attempt's (once a second). It floats over the screen's
 // controls, at the bottom edge, and needs no room in its layout. A screen asks disponivel() before
 // it writes and refuses with mensagem() meanwhile.
 class AvisoBancoDados : public QLabel {
@@ -34,6 +36,7 @@ private:
     void posiciona();
 
     QPointer<db::ConnectionWatch> watch_;
+    QTimer atualiza_;
 };
 
 } // namespace ui

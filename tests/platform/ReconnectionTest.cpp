@@ -9,12 +9,14 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/ScratchDatabase.h"
+#include "ui/AvisoBancoDados.h"
 
 #include <libpq-fe.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +326,37 @@ TEST_F(StationAndServer, TheRecordingGoesOnAfterTheServerStopsAndStarts)
     ASSERT_EQ(after.situacao, Situacao::Gravado) << after.erro.toStdString();
     EXPECT_EQ(after.pecas.at(0).numero, numero + 2);
     EXPECT_EQ(consumed(caixa + 2), "1");
+}
+
+// The screens' band: shown when the server goes, its text following the failed reconnections, gone
+// by itself when the server is back.
+TEST_F(StationAndServer, TheBandFollowsTheLossTheRetriesAndTheReturn)
+{
+    testsupport::EstacaoGravacao s(QStringLiteral("Estacao_2"), cluster->conninfo());
+    ASSERT_EQ(one(s.db, QStringLiteral("select 1")), QStringLiteral("1"));
+    QWidget tela;
+    tela.resize(800, 600);
+    ui::AvisoBancoDados aviso(s.db, &tela);
+    s.db.watch().setRetryInterval(200);
+    tela.show();
+    EXPECT_TRUE(aviso.isHidden());
+    EXPECT_TRUE(aviso.disponivel());
+
+    cluster->stop();
+    ASSERT_TRUE(waitFor([&] { return !aviso.isHidden(); }));
+    EXPECT_FALSE(aviso.disponivel());
+    const QString naPerda = aviso.text();
+    EXPECT_TRUE(naPerda.startsWith(QStringLiteral("Banco de dados inacessível! Reconectando..."))) << naPerda.toStdString();
+    EXPECT_EQ(aviso.geometry().bottom(), tela.height() - 1);
+    // the retries find no server: the band says so, as a refused confirmation would
+    ASSERT_TRUE(waitFor([&] { return aviso.text() != naPerda; })) << naPerda.toStdString();
+    EXPECT_EQ(aviso.text(), aviso.mensagem());
+    EXPECT_FALSE(aviso.isHidden());
+
+    cluster->start();
+    ASSERT_TRUE(waitFor([&] { return aviso.isHidden(); }, 30000));
+    EXPECT_TRUE(aviso.disponivel());
+    EXPECT_EQ(one(s.db, QStringLiteral("select 2")), QStringLiteral("2"));
 }
 
 TEST_F(StationAndServer, ACommitWhoseAnswerWasLostIsReportedAsTheServerDecided)
