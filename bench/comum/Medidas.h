@@ -1,10 +1,11 @@
 #pragma once
 
-// What the benchmarks share: elapsed milliseconds, percentiles, and one line of figures for a series
-// of timed runs with the statements each run sent.
+// What the benchmarks share: elapsed milliseconds, percentiles, one line of figures for a series
+// of timed runs with the statements each run sent, and the two ways commits run side by side.
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -43,6 +44,18 @@ inline void relata(const char* titulo, const Medida& m)
                 m.erros);
     if (!m.primeiroErro.isEmpty())
         std::printf("  first error: %s\n", m.primeiroErro.toUtf8().constData());
+}
+
+// A login's connection string with durable commits (the cluster's settings: a commit returns once
+// its WAL is flushed) and with relaxed ones (synchronous_commit = off in the benchmark's sessions).
+struct Commits {
+    const char* nome;
+    QString conninfo;
+};
+inline std::array<Commits, 2> DuraveisERelaxados(const QString& conninfo)
+{
+    return {Commits{"durable", conninfo + QStringLiteral(" options='-c synchronous_commit=on'")},
+            Commits{"relaxed", conninfo + QStringLiteral(" options='-c synchronous_commit=off'")}};
 }
 
 } // namespace medidas

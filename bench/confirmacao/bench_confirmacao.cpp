@@ -272,18 +272,11 @@ int main(int argc, char** argv)
         base.adminExec(QStringLiteral("ANALYZE"));
         const QString conninfo = base.conninfo(QStringLiteral("OPERADOR"));
         std::atomic<int> caixa{kPrimeiraCaixa};
-        struct Commits {
-            const char* nome;
-            QString conninfo;
-        };
-        const Commits commits[] = {
-            {"durable", conninfo + QStringLiteral(" options='-c synchronous_commit=on'")},
-            {"relaxed", conninfo + QStringLiteral(" options='-c synchronous_commit=off'")},
-        };
+        const auto commits = medidas::DuraveisERelaxados(conninfo);
         char titulo[128];
 
         for (const int pecas : {1, 5}) {
-            for (const Commits& c : commits) {
+            for (const medidas::Commits& c : commits) {
                 Estacao s(QStringLiteral("Data_Base"), c.conninfo);
                 std::snprintf(titulo, sizeof titulo, "1 station, %d piece%s, %s:", pecas, pecas > 1 ? "s" : "", c.nome);
                 relata(titulo, umaEstacao(s, pecas, vezes, caixa));
@@ -295,7 +288,7 @@ int main(int argc, char** argv)
         }
 
         for (const bool alinhadas : {false, true}) {
-            for (const Commits& c : commits) {
+            for (const medidas::Commits& c : commits) {
                 std::vector<std::unique_ptr<Estacao>> todas;
                 for (int i = 0; i < estacoes; ++i)
                     todas.push_back(std::make_unique<Estacao>(QStringLiteral("Estacao_%1").arg(i + 1), c.conninfo,

@@ -1,5 +1,6 @@
 #include "U_PesagemDesossaRetorno.h"
 
+#include "LeitorRetorno.h"
 #include "U_PesagemDesossaRetornoEstorno.h"
 
 #include "app/Exceptions.h"
@@ -151,14 +152,9 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(const DadosTelaRetorno& dados
     lblDescricaoProduto->setWordWrap(true);
     chkManual = new QCheckBox(grpEtiqueta);
     chkManual->setObjectName(QStringLiteral("chkManual"));
-    edtManualID = new QLineEdit(grpEtiqueta);
-    edtManualID->setObjectName(QStringLiteral("edtManualID"));
-    QFont campo = edtManualID->font();
-    campo.setPointSize(14);
-    edtManualID->setFont(campo);
-    btnEtiqueta = new QToolButton(grpEtiqueta);
-    btnEtiqueta->setObjectName(QStringLiteral("btnEtiqueta"));
-    btnEtiqueta->setText(QStringLiteral("..."));
+    const returns::CampoCodigo etiqueta = returns::CriaCampoCodigo(grpEtiqueta, "edtManualID", "btnEtiqueta");
+    edtManualID = etiqueta.campo;
+    btnEtiqueta = etiqueta.botao;
     ge->addWidget(lblProduto, 0, 0);
     ge->addWidget(edtProduto, 0, 1);
     ge->addWidget(btnProduto, 0, 2);
@@ -205,11 +201,8 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(const DadosTelaRetorno& dados
 
     // ---- devices and the printer form (FormCreate) ----
     balanca_ = new devices::SessaoBalanca(this);
-    leitor_ = new devices::SessaoLeitor(this);
-    leitor_->porta()->setObjectName(QStringLiteral("ComPortLeitor"));
+    leitor_ = returns::CriaLeitorRetorno(this, [this](const QString& codigo) { ComDataPacketLeitorPacket(codigo); });
     connect(balanca_, &devices::SessaoBalanca::leitura, this, Slot(this, &TF_PesagemDesossaRetorno::LeituraGenerica));
-    connect(leitor_, &devices::SessaoLeitor::codigo, this,
-            Slot(this, &TF_PesagemDesossaRetorno::ComDataPacketLeitorPacket));
     impressora = new TF_PesagemQuarteioImpressora(this);
     DefineSeparadores();
 
@@ -479,14 +472,7 @@ void TF_PesagemDesossaRetorno::chkManualClick()
 
 void TF_PesagemDesossaRetorno::ComDataPacketLeitorPacket(const QString& codigo)
 {
-    CodBarra = codigo.trimmed();
-    if (CodBarra.isEmpty())
-        return;
-    leitor_->suspende();
-    struct Libera {
-        devices::SessaoLeitor* l;
-        ~Libera() { l->libera(); }
-    } libera{leitor_};
+    CodBarra = codigo;
     edtManualID->setText(CodBarra);
     edtManualIDExit();
     focusNextChild();

@@ -124,7 +124,7 @@ public:
     void edtProdutoExit();
     void LimpaPesagemRetorno();
     void Atualiza_Grids();
-    // A code of the reader.
+    // A code of the reader (trimmed; the reader drops what arrives meanwhile).
     void ComDataPacketLeitorPacket(const QString& codigo);
     // A reading of the scale (LeituraGenerica).
     void LeituraGenerica(const devices::LeituraBalanca& leitura);

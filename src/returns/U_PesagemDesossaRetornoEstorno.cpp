@@ -1,5 +1,6 @@
 #include "U_PesagemDesossaRetornoEstorno.h"
 
+#include "LeitorRetorno.h"
 #include "U_PesagemDesossaRetorno.h"
 
 #include "app/Exceptions.h"
@@ -65,14 +66,9 @@ TF_PesagemDesossaRetornoEstorno::TF_PesagemDesossaRetornoEstorno(TF_PesagemDesos
     rdbUltimaPesagem->setObjectName(QStringLiteral("rdbUltimaPesagem"));
     rdbEtiqueta = new QRadioButton(escolha);
     rdbEtiqueta->setObjectName(QStringLiteral("rdbEtiqueta"));
-    edtEtiqueta = new QLineEdit(escolha);
-    edtEtiqueta->setObjectName(QStringLiteral("edtEtiqueta"));
-    QFont grande = edtEtiqueta->font();
-    grande.setPointSize(14);
-    edtEtiqueta->setFont(grande);
-    btnPesquisar = new QToolButton(escolha);
-    btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
-    btnPesquisar->setText(QStringLiteral("..."));
+    const returns::CampoCodigo etiqueta = returns::CriaCampoCodigo(escolha, "edtEtiqueta", "btnPesquisar");
+    edtEtiqueta = etiqueta.campo;
+    btnPesquisar = etiqueta.botao;
     ls->addWidget(rdbUltimaPesagem, 0, 0);
     ls->addWidget(rdbEtiqueta, 1, 0);
     ls->addWidget(edtEtiqueta, 1, 1);
@@ -135,10 +131,7 @@ TF_PesagemDesossaRetornoEstorno::TF_PesagemDesossaRetornoEstorno(TF_PesagemDesos
     for (QRadioButton* r : {rdbEntradaLeitor, rdbEntradaManual})
         r->installEventFilter(this);
 
-    leitor_ = new devices::SessaoLeitor(this);
-    leitor_->porta()->setObjectName(QStringLiteral("ComPortLeitor"));
-    connect(leitor_, &devices::SessaoLeitor::codigo, this,
-            Slot(this, &TF_PesagemDesossaRetornoEstorno::ComDataPacketLeitorPacket));
+    leitor_ = returns::CriaLeitorRetorno(this, [this](const QString& codigo) { ComDataPacketLeitorPacket(codigo); });
 
     retranslateUi();
 }
@@ -239,14 +232,7 @@ void TF_PesagemDesossaRetornoEstorno::rdbEtiquetaClick()
 
 void TF_PesagemDesossaRetornoEstorno::ComDataPacketLeitorPacket(const QString& codigo)
 {
-    CodBarra = codigo.trimmed();
-    if (CodBarra.isEmpty())
-        return;
-    leitor_->suspende();
-    struct Libera {
-        devices::SessaoLeitor* l;
-        ~Libera() { l->libera(); }
-    } libera{leitor_};
+    CodBarra = codigo;
     edtEtiqueta->setText(CodBarra);
     edtEtiquetaExit();
     focusNextChild();

@@ -56,6 +56,7 @@ public:
     void rdbUltimaPesagemClick();
     void rdbEtiquetaClick();
     void edtEtiquetaExit();
+    // A code of the reader (trimmed; the reader drops what arrives meanwhile).
     void ComDataPacketLeitorPacket(const QString& codigo);
 
 protected:

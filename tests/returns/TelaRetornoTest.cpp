@@ -19,11 +19,13 @@
 #include "labels/U_GeraEtiquetaProducao.h"
 #include "labels/U_PesagemQuarteioImpressora.h"
 #include "ui/Dialogs.h"
+#include "ui/Language.h"
 #include "ui/NumEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -293,4 +295,23 @@ TEST_F(TelaRetorno, CapturaDaTela)
     espera([] { return false; }, 1000);
     e.grab().save(prefixo + QStringLiteral("-estorno.png"));
     e.reject();
+}
+
+TEST_F(TelaRetorno, FormTextsFollowTheLanguage)
+{
+    TF_PesagemDesossaRetorno t(dados());
+    TF_PesagemDesossaRetornoEstorno e(t);
+    ui::AplicaIdioma(ui::Ingles);
+    EXPECT_EQ(t.windowTitle(), "Raw Material Return Weighing");
+    EXPECT_EQ(t.btnAbrirPesagem->text(), "F1-&Open Weighing");
+    EXPECT_EQ(t.grpEtiqueta->title(), "Label");
+    EXPECT_EQ(e.windowTitle(), "Weighing Reversal");
+    EXPECT_EQ(e.rdbUltimaPesagem->text(), "<F2> Last Weighing");
+    ui::AplicaIdioma(ui::Espanhol);
+    EXPECT_EQ(t.windowTitle(), "Pesaje de Retorno de Materia Prima");
+    EXPECT_EQ(t.grpPesagem->title(), "Pesaje");
+    EXPECT_EQ(e.grpDetalhes->title(), "Detalles de la Etiqueta");
+    ui::AplicaIdioma(ui::Portugues);
+    EXPECT_EQ(t.windowTitle(), "Pesagem Retorno de Matéria-Prima");
+    EXPECT_EQ(e.rdbUltimaPesagem->text(), "<F2> Última Pesagem");
 }
