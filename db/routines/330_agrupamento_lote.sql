@@ -100,6 +100,9 @@ BEGIN
   SELECT * INTO v_mov FROM korva_ven.conta_corrente_produto c
    WHERE c.id_lote_entrada = v_modelo.id_lote_entrada ORDER BY c.sequencial_conta_corrente LIMIT 1;
 
+  -- the covering boxes' stock movements go with the boxes: the new boxes' copies stand for them,
+  -- so the product's stock is the same before and after the merge
+  DELETE FROM korva_ven.conta_corrente_produto WHERE id_lote_entrada = ANY (p_caixas);
   DELETE FROM korva_pec.pesagem_desossa_saida_auto WHERE id_lote_entrada = ANY (p_caixas);
   DELETE FROM korva_pcp.lote_entrada WHERE id_lote_entrada = ANY (p_caixas);
 
@@ -151,6 +154,9 @@ BEGIN
    WHERE c.id_lote_entrada = (SELECT max(l.id_lote_entrada) FROM korva_pcp.lote_entrada l
                                WHERE l.id_lote_entrada = ANY (p_caixas))
    ORDER BY c.sequencial_conta_corrente LIMIT 1;
+  -- the covering boxes' stock movements go with them (their items take the boxes): the new boxes'
+  -- copies stand for them
+  DELETE FROM korva_ven.conta_corrente_produto WHERE id_lote_entrada = ANY (p_caixas);
 
   FOR v_x IN SELECT l.id_item_recepcao_produto, l.id_item_pedido_lote, r.tipo_recepcao, ipl.sequencial_item_pedido
                FROM korva_pcp.lote_entrada l
