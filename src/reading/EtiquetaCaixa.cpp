@@ -176,10 +176,10 @@ bool existe(db::Query& q)
 
 // ---- Stock row and layout -------------------------------------------------------------------------
 
-std::optional<CaixaEstoque> LeCaixaEstoque(db::Database& db, const QString& numeroCaixa, double codigoEmpresa)
+namespace {
+
+std::optional<CaixaEstoque> leCaixa(db::Database& db, const QString& numeroCaixa, double codigoEmpresa)
 {
-    if (numeroCaixa.trimmed().isEmpty())
-        return std::nullopt;
     db::Query q(db);
     q.setSQL(Q_LoteEntrada);
     q.ParamByName(QStringLiteral("codigo_empresa")).setFloat(codigoEmpresa);
@@ -218,6 +218,21 @@ std::optional<CaixaEstoque> LeCaixaEstoque(db::Database& db, const QString& nume
     return c;
 }
 
+} // namespace
+
+std::optional<CaixaEstoque> LeCaixaEstoque(db::Database& db, const QString& numeroCaixa, double codigoEmpresa,
+                                           MemoLeitura* memo)
+{
+    if (numeroCaixa.trimmed().isEmpty())
+        return std::nullopt;
+    if (!memo)
+        return leCaixa(db, numeroCaixa, codigoEmpresa);
+    const auto chave = std::make_pair(numeroCaixa, codigoEmpresa);
+    if (const auto lida = memo->caixas.find(chave); lida != memo->caixas.end())
+        return lida->second;
+    return memo->caixas[chave] = leCaixa(db, numeroCaixa, codigoEmpresa);
+}
+
 ItemLayout LocalizaParametros(db::Database& db, const QString& colunaRelacionada, int campoChave)
 {
     db::Query q(db);
@@ -239,8 +254,14 @@ bool ImprimeEmpresa(db::Database& db, double codigoEmpresa)
     return !q.IsEmpty() && campoNumero(q, "imprime_empresa") == 1;
 }
 
-CorteCaixa CorteDaEtiqueta(db::Database& db, const QString& codigo, double codigoEmpresa)
+CorteCaixa CorteDaEtiqueta(db::Database& db, const QString& codigo, double codigoEmpresa, MemoLeitura* memo)
 {
+    if (memo) {
+        const auto chave = std::make_pair(codigo.trimmed(), codigoEmpresa);
+        if (const auto feito = memo->cortes.find(chave); feito != memo->cortes.end())
+            return feito->second;
+        return memo->cortes[chave] = CorteDaEtiqueta(db, codigo, codigoEmpresa);
+    }
     const int comprimento = int(codigo.trimmed().size());
     const ItemLayout caixa = LocalizaParametros(db, QStringLiteral("NUMERO_CAIXA"), comprimento);
     const bool imprime = ImprimeEmpresa(db, codigoEmpresa);
@@ -323,12 +344,12 @@ std::optional<RecusaLeitura> VerificaValidadeBloqueio(db::Database& db, const Ca
 // ---- General branch -------------------------------------------------------------------------------
 
 EtiquetaEstoque VerificaEtiquetaEstoque(db::Database& db, const ContextoLeitura& ctx, const QString& codigo,
-                                        bool quarteioAutomatico)
+                                        bool quarteioAutomatico, MemoLeitura* memo)
 {
     EtiquetaEstoque r;
     const QString c = codigo.trimmed();
-    r.corte = CorteDaEtiqueta(db, c, ctx.codigo_empresa);
-    r.caixa = LeCaixaEstoque(db, r.corte.numero_caixa, ctx.codigo_empresa);
+    r.corte = CorteDaEtiqueta(db, c, ctx.codigo_empresa, memo);
+    r.caixa = LeCaixaEstoque(db, r.corte.numero_caixa, ctx.codigo_empresa, memo);
     r.validacao = RoteiaEtiquetaEstoque(ctx.versaoControleEstoque, ctx.modo, ctx.operacao, c);
 
     if (!r.caixa) {
@@ -361,6 +382,8 @@ EtiquetaEstoque VerificaEtiquetaEstoque(db::Database& db, const ContextoLeitura&
     if (cx.desmontar_automatico == 1 && !cx.id_pallet.isNull()) {
         DesmontaPallet(db, db::numberOf(cx.id_pallet));
         r.desmontouPallet = true;
+        if (memo)
+            memo->esqueceCaixas();
     }
     if (ctx.versaoControleEstoque == 1 && ctx.reclasProdutosEntrDesossa == 0
         && cx.codigo_produto != ctx.produto.trimmed()) {
@@ -376,7 +399,7 @@ EtiquetaEstoque VerificaEtiquetaEstoque(db::Database& db, const ContextoLeitura&
 
 // ---- ValidaEtiquetaCaixa ------------------------------------------------------------------------------
 
-CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, const QString& codigo)
+CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, const QString& codigo, MemoLeitura* memo)
 {
     CaixaValidada r;
     const QString c = codigo.trimmed();
@@ -397,7 +420,7 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
     };
 
     // The box number by the layout of the code's length.
-    const CorteCaixa corte = CorteDaEtiqueta(db, c, ctx.codigo_empresa);
+    const CorteCaixa corte = CorteDaEtiqueta(db, c, ctx.codigo_empresa, memo);
     r.numero_caixa = corte.numero_caixa;
 
     // The piece type of a traceability code read in the reader modes.
@@ -421,7 +444,7 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
         return recusa(RecusaPainel(kMsgCodigoInvalido, 24));
 
     // 5, 6. The box; its return and tracing.
-    r.caixa = LeCaixaEstoque(db, r.numero_caixa, ctx.codigo_empresa);
+    r.caixa = LeCaixaEstoque(db, r.numero_caixa, ctx.codigo_empresa, memo);
     if (r.caixa)
         if (auto x = VerificaOrigemEtiqueta(*r.caixa, ctx))
             return recusa(*x);

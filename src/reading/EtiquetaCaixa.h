@@ -8,7 +8,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace db {
 class Database;
@@ -59,16 +61,28 @@ struct CaixaEstoque {
     int produto_composto = 0;
 };
 
+// What one read asks of the database more than once: the box number a code's layout cuts out
+// (the layout of its length and whether the company prints its factory code) and the stock row of a
+// box number. Kept for one read; the rows go whenever the read writes to stock (a pallet dismantled,
+// a box weighed).
+struct MemoLeitura {
+    std::map<std::pair<QString, double>, std::optional<CaixaEstoque>> caixas; // (number, company)
+    std::map<std::pair<QString, double>, CorteCaixa> cortes;                  // (code, company)
+    void esqueceCaixas() { caixas.clear(); }
+};
+
 // The newest stock row of the company with this box number, not cancelled, not shipped, not tied
-// to a shipment; none for an empty number.
-std::optional<CaixaEstoque> LeCaixaEstoque(db::Database& db, const QString& numeroCaixa, double codigoEmpresa);
+// to a shipment; none for an empty number. With a memo, a number already read in this read is not
+// read again.
+std::optional<CaixaEstoque> LeCaixaEstoque(db::Database& db, const QString& numeroCaixa, double codigoEmpresa,
+                                           MemoLeitura* memo = nullptr);
 
 // LocalizaParametros: the layout item of a column for the codes of a length.
 ItemLayout LocalizaParametros(db::Database& db, const QString& colunaRelacionada, int campoChave);
 // Whether the company's box numbers carry the factory code.
 bool ImprimeEmpresa(db::Database& db, double codigoEmpresa);
 // The box number of a label by the layout of its length (with the factory code when printed).
-CorteCaixa CorteDaEtiqueta(db::Database& db, const QString& codigo, double codigoEmpresa);
+CorteCaixa CorteDaEtiqueta(db::Database& db, const QString& codigo, double codigoEmpresa, MemoLeitura* memo = nullptr);
 
 // Checks of the intake on a stock row (each an intake rejection):
 //  - a product that moves by label in production ("S" / "M") cannot be read;
@@ -96,7 +110,7 @@ struct EtiquetaEstoque {
 // dismantling of the box's pallet, the product of a version-1 box against the product field, and
 // the validation the code goes to.
 EtiquetaEstoque VerificaEtiquetaEstoque(db::Database& db, const ContextoLeitura& ctx, const QString& codigo,
-                                        bool quarteioAutomatico);
+                                        bool quarteioAutomatico, MemoLeitura* memo = nullptr);
 
 // DesmontaPallet: the pallet taken apart by the server, its boxes released.
 void DesmontaPallet(db::Database& db, double idPallet);
@@ -141,7 +155,8 @@ struct CaixaValidada {
 };
 
 // ValidaEtiquetaCaixa on a code (trimmed or not).
-CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, const QString& codigo);
+CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, const QString& codigo,
+                                  MemoLeitura* memo = nullptr);
 
 // Message texts.
 extern const QString kMsgCodigoInvalido;       // "Código de Barras Inválido!"

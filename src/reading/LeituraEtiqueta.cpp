@@ -85,7 +85,7 @@ void LeituraEtiqueta::validaProcedencia(std::optional<double> idLoteEntrada)
 
 void LeituraEtiqueta::preConsultaRastreabilidade(const ContextoLeitura& ctx)
 {
-    const std::optional<CaixaEstoque> caixa = LeCaixaEstoque(db_, e_.CodBarra, ctx.codigo_empresa);
+    const std::optional<CaixaEstoque> caixa = LeCaixaEstoque(db_, e_.CodBarra, ctx.codigo_empresa, &memo_);
     if (caixa) {
         if (auto r = VerificaMovimentacaoEtiqueta(*caixa)) {
             tela_.PreencheProduto(caixa->codigo_produto, false);
@@ -115,7 +115,7 @@ void LeituraEtiqueta::preConsultaRastreabilidade(const ContextoLeitura& ctx)
 
 void LeituraEtiqueta::preConsultaEstoque(const ContextoLeitura& ctx)
 {
-    const std::optional<CaixaEstoque> caixa = LeCaixaEstoque(db_, e_.CodBarra, ctx.codigo_empresa);
+    const std::optional<CaixaEstoque> caixa = LeCaixaEstoque(db_, e_.CodBarra, ctx.codigo_empresa, &memo_);
     if (!caixa)
         return;
     if (auto r = VerificaMovimentacaoEtiqueta(*caixa)) {
@@ -138,6 +138,7 @@ void LeituraEtiqueta::LeCodigo(const QString& codigo)
         return;
     }
     lendo_ = true;
+    memo_ = {};
     struct Fim {
         bool& f;
         ~Fim() { f = false; }
@@ -261,12 +262,12 @@ void LeituraEtiqueta::ramoEstoque(const ContextoLeitura& inicio)
         return;
     const bool automatico = qa.automatico;
     const ContextoLeitura ctx = tela_.Contexto();
-    const EtiquetaEstoque geral = VerificaEtiquetaEstoque(db_, ctx, e_.CodBarra, automatico);
+    const EtiquetaEstoque geral = VerificaEtiquetaEstoque(db_, ctx, e_.CodBarra, automatico, &memo_);
     if (recusa(geral.recusa))
         return;
 
     auto validaCaixa = [this] {
-        const CaixaValidada r = ValidaEtiquetaCaixa(db_, tela_.Contexto(), e_.CodBarra);
+        const CaixaValidada r = ValidaEtiquetaCaixa(db_, tela_.Contexto(), e_.CodBarra, &memo_);
         e_.tipo_peca = r.tipo_peca;
         if (r.id_lote_entrada != 0 || !r.recusa) {
             e_.id_lote_entrada = r.id_lote_entrada;
@@ -288,8 +289,10 @@ void LeituraEtiqueta::ramoEstoque(const ContextoLeitura& inicio)
             if (r.recusa->limpeza == LimpezaLeitura::EtiquetaManual && c.leituraManual)
                 e_.CodBarra.clear();
         }
-        // The screen shows the refusal, fills what the box gave and opens or confirms.
+        // The screen shows the refusal, fills what the box gave and opens or confirms (a confirmation
+        // writes to stock: the rows read so far go).
         tela_.AplicaCaixa(r);
+        memo_.esqueceCaixas();
     };
 
     if (ctx.versaoControleEstoque == 1) {

@@ -117,6 +117,7 @@ private:
     TelaLeitura& tela_;
     EstadoLeitura& e_;
     bool lendo_ = false;
+    MemoLeitura memo_; // one read's layouts and stock rows
 };
 
 } // namespace reading

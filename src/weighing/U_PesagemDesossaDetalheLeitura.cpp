@@ -231,7 +231,7 @@ public:
         t_.Edit3->setText(codigo);
         if (foca)
             weighing::Foca(t_.Edit3);
-        t_.Edit3Exit(nullptr);
+        saiDoProduto();
     }
     bool ProdutoPodeFocar() override { return weighing::PodeFocar(t_.Edit3); }
     bool PesoEstavel() override { return t_.lblEstadoBalanca->property("estavel").toBool(); }
@@ -270,7 +270,9 @@ public:
             Recusa(*c.recusa);
         switch (c.acao) {
         case reading::AcaoLeitura::AbrePesagem:
-            t_.Edit3Exit(nullptr);
+            // the product field's exit, unless it already ran in this read on what the screen shows now
+            if (saidaProduto_ != estadoDoProduto())
+                saiDoProduto();
             t_.SpeedButton10->setEnabled(true);
             t_.LegendaAbreFecha(true);
             t_.SpeedButton10Click();
@@ -314,6 +316,30 @@ public:
     void ValidaEtiquetaRastreabilidade() override { indisponivel(); }
 
 private:
+    // What the product field's exit reads from the screen: the product, the order line and the
+    // order-list row, the mode, the lot, the hook rack and the tare panels it fills.
+    QString estadoDoProduto()
+    {
+        const auto sim = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+        return QStringList{t_.Edit3->text().trimmed(),
+                           t_.CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")).toString(),
+                           t_.CampoOrdemLista(QStringLiteral("ID_ORDEM_PRODUCAO")).toString(),
+                           QString::number(t_.FormaEntrada()),
+                           t_.Edit4->text().trimmed(),
+                           sim(t_.cbGancheira->isChecked()),
+                           QString::number(t_.SpinGancheira->value()),
+                           sim(t_.NumEdit1->isHidden()),
+                           sim(t_.edtTaraGancheira->isHidden()),
+                           sim(t_.pnlRecipienteIndustrial->isHidden())}
+            .join(QChar(0x1f));
+    }
+    // The product field's exit; what it ran on is kept when it accepted the product.
+    void saiDoProduto()
+    {
+        t_.Edit3Exit(nullptr);
+        saidaProduto_ = t_.v_erro ? std::nullopt : std::optional<QString>(estadoDoProduto());
+    }
+
     void limpaEtiqueta(bool foca)
     {
         t_.Edit6->setEnabled(true);
@@ -346,6 +372,7 @@ private:
 
     TF_PesagemDesossaDetalhe& t_;
     std::optional<QDate> hoje_;
+    std::optional<QString> saidaProduto_; // the screen the product field's exit last accepted in this read
 };
 
 std::unique_ptr<reading::TelaLeitura> TF_PesagemDesossaDetalhe::PortaLeitura()
