@@ -24,6 +24,10 @@ struct ContextoLeitura {
     bool validandoPallet = false;   // a pallet is being validated: no order is selected
     bool erroUSB = false;
     QString produto;                // the product field (Edit3)
+    bool processoEtiqueta = true;   // traceability labels are weighed as such (else they stand for
+                                    // the stock boxes they were quartered into)
+    bool gancheira = false;         // cbGancheira: a hook rack is used
+    int pecasGancheira = 0;         // SpinGancheira: pieces on the hook
     QString vFormaMovimentacao;     // the product's movement form
 
     // ---- the order list: line, day, station, parameters ----
@@ -51,6 +55,7 @@ struct ContextoLeitura {
     double id_ordem_producao = 0;
     double id_tabela_pcp_ordem = 0;
     QString codigo_produto_ordem;
+    double sequencial_produto_ordem = 0;
     double id_recepcao_produto_ordem = 0;
     double id_recepcao_item_rastreado = 0;
     int ignoraLeituraEtiqueta = 0;         // IGNORA_LEITURA_ETIQUETA: label reading switched off

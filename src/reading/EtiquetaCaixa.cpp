@@ -341,6 +341,39 @@ std::optional<RecusaLeitura> VerificaValidadeBloqueio(db::Database& db, const Ca
     return std::nullopt;
 }
 
+std::optional<RecusaLeitura> VerificaSifOrdem(db::Database& db, const ContextoLeitura& ctx,
+                                              const std::optional<CaixaEstoque>& caixa)
+{
+    db::Query q(db);
+    q.setSQL(Q_SifOrdem);
+    q.ParamByName(QStringLiteral("id_ordem_producao")).setFloat(ctx.id_ordem_producao);
+    q.ParamByName(QStringLiteral("id_tabela_pcp")).setFloat(ctx.id_tabela_pcp);
+    q.Open();
+    const QVariant sifOrdem = q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("codigo_sif")).AsVariant();
+    if (sifOrdem.isNull() || !caixa || caixa->codigo_sif.isNull()
+        || db::numberOf(sifOrdem) == db::numberOf(caixa->codigo_sif))
+        return std::nullopt;
+    RecusaLeitura x = RecusaMensagem(
+        QStringLiteral("Não é permitido gravar o SIF ") + numeroTexto(caixa->codigo_sif) + QStringLiteral("!") + kQuebra
+            + QStringLiteral("O lote de Matéria-Prima ") + numeroTexto(ctx.id_ordem_producao_lista)
+            + QStringLiteral(", da Ordem de Produção ") + numeroTexto(ctx.id_tabela_pcp)
+            + QStringLiteral(" pertence ao SIF ") + numeroTexto(sifOrdem) + QStringLiteral("!"),
+        25, true, false);
+    x.som = true;
+    x.rearmaLeitor = true;
+    x.limpeza = LimpezaLeitura::Nenhuma;
+    return x;
+}
+
+QString TipoRecepcao(db::Database& db, double idLoteEntrada)
+{
+    db::Query q(db);
+    q.setSQL(Q_TipoRecepcao);
+    q.ParamByName(QStringLiteral("p_id_lote_entrada")).setFloat(idLoteEntrada);
+    q.Open();
+    return q.IsEmpty() ? QString() : campoTexto(q, "tipo_recepcao");
+}
+
 // ---- General branch -------------------------------------------------------------------------------
 
 EtiquetaEstoque VerificaEtiquetaEstoque(db::Database& db, const ContextoLeitura& ctx, const QString& codigo,
@@ -459,27 +492,8 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
     }
 
     // The inspection number of the order against the box's.
-    {
-        db::Query q(db);
-        q.setSQL(Q_SifOrdem);
-        q.ParamByName(QStringLiteral("id_ordem_producao")).setFloat(ctx.id_ordem_producao);
-        q.ParamByName(QStringLiteral("id_tabela_pcp")).setFloat(ctx.id_tabela_pcp);
-        q.Open();
-        const QVariant sifOrdem = q.IsEmpty() ? QVariant() : q.FieldByName(QStringLiteral("codigo_sif")).AsVariant();
-        if (!sifOrdem.isNull() && r.caixa && !r.caixa->codigo_sif.isNull()
-            && db::numberOf(sifOrdem) != db::numberOf(r.caixa->codigo_sif)) {
-            RecusaLeitura x = RecusaMensagem(
-                QStringLiteral("Não é permitido gravar o SIF ") + numeroTexto(r.caixa->codigo_sif) + QStringLiteral("!")
-                    + kQuebra + QStringLiteral("O lote de Matéria-Prima ") + numeroTexto(ctx.id_ordem_producao_lista)
-                    + QStringLiteral(", da Ordem de Produção ") + numeroTexto(ctx.id_tabela_pcp)
-                    + QStringLiteral(" pertence ao SIF ") + numeroTexto(sifOrdem) + QStringLiteral("!"),
-                25, true, false);
-            x.som = true;
-            x.rearmaLeitor = true;
-            x.limpeza = LimpezaLeitura::Nenhuma;
-            return recusa(x);
-        }
-    }
+    if (auto x = VerificaSifOrdem(db, ctx, r.caixa))
+        return recusa(*x);
 
     // 9, 10. What the box is; no box.
     if (!r.caixa)
@@ -606,13 +620,7 @@ CaixaValidada ValidaEtiquetaCaixa(db::Database& db, const ContextoLeitura& ctx, 
     }
 
     // The kind of the box's tracked reception.
-    {
-        db::Query q(db);
-        q.setSQL(Q_TipoRecepcao);
-        q.ParamByName(QStringLiteral("p_id_lote_entrada")).setFloat(cx.id_lote_entrada);
-        q.Open();
-        r.v_tipo_recepcao = q.IsEmpty() ? QString() : campoTexto(q, "tipo_recepcao");
-    }
+    r.v_tipo_recepcao = TipoRecepcao(db, cx.id_lote_entrada);
     const bool recepcaoRastreada = r.v_tipo_recepcao == u"R";
     if (recepcaoRastreada)
         r.id_carcaca_pesagem = 1;

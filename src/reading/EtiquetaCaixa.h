@@ -96,6 +96,14 @@ std::optional<RecusaLeitura> VerificaOrigemEtiqueta(const CaixaEstoque& caixa, c
 std::optional<RecusaLeitura> VerificaValidadeBloqueio(db::Database& db, const CaixaEstoque& caixa,
                                                       const ContextoLeitura& ctx, bool rejeitaLeitura);
 
+// The inspection number (SIF) of the selected order against the box's: an error refusal when both
+// are set and differ.
+std::optional<RecusaLeitura> VerificaSifOrdem(db::Database& db, const ContextoLeitura& ctx,
+                                              const std::optional<CaixaEstoque>& caixa);
+
+// The kind of the tracked reception a stock row came from; empty when it came from none.
+QString TipoRecepcao(db::Database& db, double idLoteEntrada);
+
 // The stock-wide checks of a stock label, before its validation.
 struct EtiquetaEstoque {
     CorteCaixa corte;

@@ -188,6 +188,11 @@ void LeituraEtiqueta::LeCodigo(const QString& codigo)
 
 void LeituraEtiqueta::processaLeituraEtiqueta()
 {
+    // A hook's list cancelled by the operator goes with the next read.
+    if (lista_ && lista_->fim == ListaEtiquetasLidas::Fim::Cancelada) {
+        lista_.reset();
+        tela_.EtiquetasLidas(lista_);
+    }
     if (!e_.CodBarra.isEmpty()) {
         const ContextoLeitura ctx = tela_.Contexto();
         if (ctx.ignoraLeituraEtiqueta == 1) {
@@ -255,6 +260,36 @@ void LeituraEtiqueta::processaLeituraEtiqueta()
         e_.Nova_Pesagem = false;
 }
 
+void LeituraEtiqueta::validaCaixa()
+{
+    const CaixaValidada r = ValidaEtiquetaCaixa(db_, tela_.Contexto(), e_.CodBarra, &memo_);
+    e_.tipo_peca = r.tipo_peca;
+    if (r.id_lote_entrada != 0 || !r.recusa) {
+        e_.id_lote_entrada = r.id_lote_entrada;
+        e_.id_endereco_almoxarifado = r.id_endereco_almoxarifado;
+        e_.id_carcaca_pesagem = r.id_carcaca_pesagem;
+        e_.banda = r.banda;
+        e_.id_registro_abate = r.id_registro_abate;
+        e_.minimoMesesCronologia = r.minimoMesesCronologia;
+        e_.maximoMesesCronologia = r.maximoMesesCronologia;
+    }
+    if (r.recusa) {
+        const ContextoLeitura c = tela_.Contexto();
+        if (r.recusa->rearmaLeitor || (r.recusa->regraLeitor && c.leitorTeclado()))
+            e_.erroUSB = true;
+        if (r.recusa->marcaGancheira && c.lendo_gancheira)
+            e_.erroEtqGancheira = true;
+        if (r.recusa->erro)
+            e_.v_erro = true;
+        if (r.recusa->limpeza == LimpezaLeitura::EtiquetaManual && c.leituraManual)
+            e_.CodBarra.clear();
+    }
+    // The screen shows the refusal, fills what the box gave and opens or confirms (a confirmation
+    // writes to stock: the rows read so far go).
+    tela_.AplicaCaixa(r);
+    memo_.esqueceCaixas();
+}
+
 void LeituraEtiqueta::ramoEstoque(const ContextoLeitura& inicio)
 {
     const Quarteio qa = quarteioAutomatico(inicio);
@@ -266,40 +301,11 @@ void LeituraEtiqueta::ramoEstoque(const ContextoLeitura& inicio)
     if (recusa(geral.recusa))
         return;
 
-    auto validaCaixa = [this] {
-        const CaixaValidada r = ValidaEtiquetaCaixa(db_, tela_.Contexto(), e_.CodBarra, &memo_);
-        e_.tipo_peca = r.tipo_peca;
-        if (r.id_lote_entrada != 0 || !r.recusa) {
-            e_.id_lote_entrada = r.id_lote_entrada;
-            e_.id_endereco_almoxarifado = r.id_endereco_almoxarifado;
-            e_.id_carcaca_pesagem = r.id_carcaca_pesagem;
-            e_.banda = r.banda;
-            e_.id_registro_abate = r.id_registro_abate;
-            e_.minimoMesesCronologia = r.minimoMesesCronologia;
-            e_.maximoMesesCronologia = r.maximoMesesCronologia;
-        }
-        if (r.recusa) {
-            const ContextoLeitura c = tela_.Contexto();
-            if (r.recusa->rearmaLeitor || (r.recusa->regraLeitor && c.leitorTeclado()))
-                e_.erroUSB = true;
-            if (r.recusa->marcaGancheira && c.lendo_gancheira)
-                e_.erroEtqGancheira = true;
-            if (r.recusa->erro)
-                e_.v_erro = true;
-            if (r.recusa->limpeza == LimpezaLeitura::EtiquetaManual && c.leituraManual)
-                e_.CodBarra.clear();
-        }
-        // The screen shows the refusal, fills what the box gave and opens or confirms (a confirmation
-        // writes to stock: the rows read so far go).
-        tela_.AplicaCaixa(r);
-        memo_.esqueceCaixas();
-    };
-
     if (ctx.versaoControleEstoque == 1) {
         if (geral.validacao == Validacao::Caixa)
             validaCaixa();
         else
-            tela_.ValidaEtiquetaRastreabilidade();
+            validaEtiquetaRastreabilidade(geral.caixa);
         return;
     }
     if (geral.caixa) {
@@ -309,10 +315,13 @@ void LeituraEtiqueta::ramoEstoque(const ContextoLeitura& inicio)
         if (e_.v_erro)
             return;
     }
-    if (geral.validacao == Validacao::Caixa)
+    buscaProdutoQuarteio(ctx);
+    // routed by the code as it stands now (a piece without quarter emptied it)
+    const ContextoLeitura rota = tela_.Contexto();
+    if (RoteiaEtiquetaEstoque(rota.versaoControleEstoque, rota.modo, rota.operacao, e_.CodBarra) == Validacao::Caixa)
         validaCaixa();
     else
-        tela_.ValidaEtiquetaRastreabilidade();
+        validaEtiquetaRastreabilidade(geral.caixa);
     const ContextoLeitura depois = tela_.Contexto();
     if (geral.caixa && !automatico && depois.reclasProdutosEntrDesossa == 0
         && geral.caixa->codigo_produto != depois.produto.trimmed()) {
@@ -324,6 +333,204 @@ void LeituraEtiqueta::ramoEstoque(const ContextoLeitura& inicio)
         x.abortaLeitura = true;
         recusa(x);
     }
+}
+
+// The quarter look-up of a 16-character traceability code: the product of the box its piece was
+// quartered into goes into the product field; a piece never quartered is refused, the read not
+// marked failed, and the validation that follows sees no code.
+void LeituraEtiqueta::buscaProdutoQuarteio(const ContextoLeitura& ctx)
+{
+    const QString c = e_.CodBarra.trimmed();
+    if (c.size() != 16 || !c.startsWith(u'R'))
+        return;
+    const std::optional<ProdutoQuarteio> q = BuscaProdutoQuarteio(db_, c, ctx.codigo_empresa);
+    if (!q) {
+        RecusaLeitura r = RejeitaLeitura(kMsgEtiquetaInvalidaQuarteio, 16);
+        r.erro = false;
+        recusa(r);
+        return;
+    }
+    const ContextoLeitura agora = tela_.Contexto();
+    const bool mantem = agora.reclasProdutosEntrDesossa != 0 && !agora.produto.trimmed().isEmpty();
+    tela_.PreencheProduto(mantem ? agora.produto.trimmed() : q->codigo_produto, false);
+    tela_.MostraCodigo(e_.CodBarra);
+    e_.id_lote_entrada = q->id_lote_entrada;
+}
+
+// ValidaEtiquetaRastreabilidade: the code's side as its digit, its shape, the pieces of the record
+// already read or weighed, the record, the carcass against the order, and then the piece: one label
+// of a hook of several pieces joins the hook's list, a piece alone fills the carcass lookups. The
+// hook complete, the weighing opens or is confirmed. The quarter-box path hands the label over to
+// the box its piece was quartered into.
+void LeituraEtiqueta::validaEtiquetaRastreabilidade(const std::optional<CaixaEstoque>& caixa)
+{
+    e_.CodBarra = NormalizaRastreabilidade(e_.CodBarra);
+    e_.LeuEtiquetaRastreabilidade = true;
+    const ContextoLeitura ctx = tela_.Contexto();
+    const QString c = e_.CodBarra;
+    const bool leitor = ctx.modo == meLeitor || ctx.modo == meLeitorBalanca;
+
+    // The refusals of this validation: the large message (with or without the error sound) or the
+    // panel, the reader re-armed, the label field reset while labels are typed.
+    const auto mensagem = [](const QString& texto, int tamanho, bool som, bool erro) {
+        RecusaLeitura r = RecusaMensagem(texto, tamanho, erro, false);
+        r.som = som;
+        return r;
+    };
+
+    if (leitor) {
+        if (c.size() != 16) {
+            recusa(mensagem(kMsgRastreabilidadeInvalida, 27, true, false));
+            return;
+        }
+        e_.tipo_peca = c.at(15).isDigit() && c.at(15) <= u'9' ? c.at(15).unicode() - u'0' : 0;
+    }
+    if (recusa(VerificaSifOrdem(db_, ctx, caixa)))
+        return;
+    if (!ctx.processoEtiqueta && leitor) {
+        quarteioDaEtiqueta();
+        return;
+    }
+    if (ctx.modo != meLeitorBalanca) {
+        recusa(mensagem(kMsgRastreabilidadeSoLeitorBalanca, 20, true, true));
+        return;
+    }
+
+    // Mode 3: the shape, the piece, the side.
+    if (c.size() != 16 || !c.startsWith(u'R')) {
+        recusa(mensagem(kMsgRastreabilidade16Posicoes, 27, false, true));
+        return;
+    }
+    const QChar peca = c.at(15);
+    const QChar lado = c.at(14);
+    if (peca != u'1' && peca != u'2' && peca != u'3') {
+        recusa(RecusaPainel(QStringLiteral("Código de Barras com Origem (") + peca + QStringLiteral(") Inválida!"), 23));
+        return;
+    }
+    if (lado != u'1' && lado != u'2') {
+        recusa(RecusaPainel(QStringLiteral("Código de Barras com Banda (") + lado + QStringLiteral(") Inválida!"), 23));
+        return;
+    }
+    const int tipoPeca = peca.unicode() - u'0';
+    const QString letra = lado == u'1' ? QStringLiteral("A") : QStringLiteral("B");
+
+    // The record: its pieces already read (this one, or one its product's composition takes).
+    const std::optional<double> registro = RegistroAbateDoCodigo(c);
+    if (registro && PecaJaLida(db_, *registro, letra, tipoPeca, ctx.produto)) {
+        recusa(RecusaPainel(kMsgEtiquetaJaFoiLida, 23));
+        return;
+    }
+    if (!registro) {
+        recusa(RecusaPainel(QStringLiteral("Registro Abate(") + c.mid(1, 13) + QStringLiteral(") Inválido!"), 20));
+        return;
+    }
+    e_.id_registro_abate = *registro;
+    e_.banda = lado.unicode() - u'0';
+
+    // Weighed in this order already, or read for this hook.
+    if (EtiquetaPesadaNaOrdem(db_, c, ctx.id_ordem_producao)) {
+        recusa(RecusaPainel(kMsgEtiquetaJaLida, 30));
+        return;
+    }
+    if (lista_ && lista_->contem(c)) {
+        recusa(mensagem(kMsgEtiquetaJaLida, 30, false, true));
+        return;
+    }
+
+    const std::optional<RegistroEtiqueta> reg = LeRegistroEtiqueta(db_, *registro);
+    if (!reg) {
+        recusa(RecusaPainel(QStringLiteral("Registro Abate (") + QString::number(*registro, 'f', 0)
+                                + QStringLiteral(") não encontrado!"),
+                            20));
+        return;
+    }
+    // Received carcasses of tracked receptions carry no carcass weighing of this plant.
+    const QString tipoRecepcao = caixa ? TipoRecepcao(db_, caixa->id_lote_entrada) : QString();
+    e_.id_carcaca_pesagem = reg->id_carcaca_pesagem;
+    if (e_.id_carcaca_pesagem == 0
+        && (tipoRecepcao == u"R" || tipoRecepcao == u"E" || tipoRecepcao == u"C"))
+        e_.id_carcaca_pesagem = 1;
+    e_.minimoMesesCronologia = reg->idade_minima;
+    e_.maximoMesesCronologia = reg->idade_maxima;
+
+    if (e_.id_carcaca_pesagem == 0) {
+        recusa(mensagem(kMsgSemPesagemCarcaca, 20, true, true));
+        return;
+    }
+    const QDateTime abateOrdem = ctx.data_abate.toDateTime();
+    if (abateOrdem.isValid() && reg->data_abate.isValid() && abateOrdem.date() != reg->data_abate.date()) {
+        recusa(mensagem(MsgDataAbateDiferente(reg->data_abate, abateOrdem), 20, true, true));
+        return;
+    }
+    if (!tela_.ValidaDestinoCarcaca(QString::number(e_.banda, 'f', 0)))
+        return;
+    const ContextoLeitura agora = tela_.Contexto();
+    if (agora.produto.trimmed().isEmpty()) {
+        RecusaLeitura x;
+        x.mensagem = QStringLiteral("É necessário informar o produto!");
+        x.forma = FormaRecusa::Informacao;
+        x.som = false;
+        x.regraLeitor = false;
+        x.foco = FocoRecusa::Produto;
+        recusa(x);
+        return;
+    }
+
+    const CaixaValidada::Carcaca carcaca{reg->id_especie, reg->id_tipificacao, reg->id_qualidade};
+    bool completa = true;
+    if (agora.gancheira && agora.pecasGancheira > 1) {
+        // One label of a hook of several pieces.
+        if (!lista_)
+            lista_ = std::make_shared<ListaEtiquetasLidas>();
+        lista_->qtd_registros = agora.pecasGancheira;
+        tela_.EtiquetasLidas(lista_);
+        if (lista_->completa()) {
+            tela_.EtiquetasLidas(lista_);
+            recusa(mensagem(MsgTodasEtiquetasLidas(lista_->qtd_registros), 20, false, true));
+            return;
+        }
+        EtiquetaLida& e = lista_->acrescenta(c);
+        e.tipo_peca = e_.tipo_peca;
+        recording::EtiquetaGancheira& g = e.etiqueta;
+        const auto numero = [](const QVariant& v) { return v.isNull() ? recording::Numero() : recording::Numero(db::numberOf(v)); };
+        g.id_registro_abate = e_.id_registro_abate;
+        g.id_especie = numero(carcaca.id_especie);
+        g.id_tipificacao = numero(carcaca.id_tipificacao);
+        g.id_qualidade = numero(carcaca.id_qualidade);
+        g.banda = e_.banda;
+        g.id_endereco_almoxarifado = reg->id_endereco_almoxarifado;
+        g.id_carcaca_pesagem = e_.id_carcaca_pesagem;
+        g.sequencial_produto = agora.sequencial_produto_ordem;
+        g.id_ordem_producao = agora.id_ordem_producao;
+        tela_.EtiquetasLidas(lista_);
+        completa = lista_->completa();
+    } else if (e_.id_registro_abate != 0) {
+        tela_.AplicaCarcaca(carcaca);
+    }
+    if (completa)
+        tela_.FinalizaLeituraEtiquetas();
+}
+
+// The quarter-box path: the label stands for the stock box its piece was quartered into, which is
+// validated as an own label.
+void LeituraEtiqueta::quarteioDaEtiqueta()
+{
+    const QString c = e_.CodBarra;
+    const std::optional<double> registro = RegistroAbateDoCodigo(c);
+    const QChar lado = c.at(14);
+    e_.banda = lado == u'1' || lado == u'2' ? lado.unicode() - u'0' : 0;
+    const std::optional<QString> caixa =
+        registro ? CaixaDoQuarteio(db_, *registro, e_.tipo_peca, e_.banda, c) : std::nullopt;
+    if (!caixa) {
+        RecusaLeitura r = RecusaMensagem(kMsgSemQuarteio, 20, false, true);
+        r.som = true;
+        recusa(r);
+        return;
+    }
+    e_.id_registro_abate = *registro;
+    e_.CodBarra = *caixa;
+    if (!e_.CodBarra.isEmpty())
+        validaCaixa();
 }
 
 } // namespace reading

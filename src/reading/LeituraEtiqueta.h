@@ -2,9 +2,12 @@
 
 #include "ContextoLeitura.h"
 #include "EtiquetaCaixa.h"
+#include "EtiquetaRastreabilidade.h"
 #include "RecusaLeitura.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace db {
 class Database;
@@ -32,6 +35,7 @@ struct EstadoLeitura {
     bool vLendoPalletAgrupadoPorLote = false;
     bool erroUSB = false;
     bool erroEtqGancheira = false;
+    bool LeuEtiquetaRastreabilidade = false; // a traceability label was read for this weighing
     // The per-read numbers (reset at the start of each dispatched read).
     double id_lote_entrada = 0;
     double id_carcaca_pesagem = 0;
@@ -75,18 +79,32 @@ public:
     virtual void FimDaLeitura() = 0;
     // Manual label entry switched off (reader mode, when the switch shows).
     virtual void DesligaEntradaManual() = 0;
-    // Paths of the hook racks, pallets, grouped-by-lot pallets and traceability labels.
+    // Paths of the hook racks, pallets and grouped-by-lot pallets.
     virtual void LeituraGancheira() = 0;
     virtual bool AlimentarPalletTendal() = 0;
     virtual void LeituraPallet() = 0;
     virtual bool AlimentarPalletAgrupadoPorLote() = 0;
-    virtual void ValidaEtiquetaRastreabilidade() = 0;
+
+    // ---- traceability labels ----
+    // The carcass against the order's slaughter destinations (side "1" or "2"); false: refused,
+    // its message shown and the read's flags set by the screen.
+    virtual bool ValidaDestinoCarcaca(const QString& lado) = 0;
+    // The species, typification and quality lookups set to the carcass's and locked.
+    virtual void AplicaCarcaca(const CaixaValidada::Carcaca& carcaca) = 0;
+    // The labels read for the hook: shown (kept on top, its counts refreshed); none: the list goes.
+    virtual void EtiquetasLidas(const std::shared_ptr<ListaEtiquetasLidas>& lista) = 0;
+    // Every label of the hook is read: the weighing opens (reader and scale), waits for the typed
+    // weight (manual weighing), or is confirmed (a hook rack's list).
+    virtual void FinalizaLeituraEtiquetas() = 0;
 };
 
 class LeituraEtiqueta {
 public:
-    LeituraEtiqueta(db::Database& db, TelaLeitura& tela, EstadoLeitura& estado)
-        : db_(db), tela_(tela), e_(estado)
+    // The labels read for a hook live as long as the hook (the weighing that records them), longer
+    // than a read: the caller keeps them; without one, the read keeps its own.
+    LeituraEtiqueta(db::Database& db, TelaLeitura& tela, EstadoLeitura& estado,
+                    std::shared_ptr<ListaEtiquetasLidas>* lista = nullptr)
+        : db_(db), tela_(tela), e_(estado), lista_(lista ? *lista : listaPropria_)
     {
     }
 
@@ -104,6 +122,10 @@ private:
     void validaProcedencia(std::optional<double> idLoteEntrada);
     void processaLeituraEtiqueta();
     void ramoEstoque(const ContextoLeitura& ctx);
+    void validaCaixa();
+    void validaEtiquetaRastreabilidade(const std::optional<CaixaEstoque>& caixa);
+    void quarteioDaEtiqueta();
+    void buscaProdutoQuarteio(const ContextoLeitura& ctx);
     struct Quarteio {
         bool automatico = false;     // the order's product is quartered automatically
         double sequencial_produto = 0;
@@ -118,6 +140,8 @@ private:
     EstadoLeitura& e_;
     bool lendo_ = false;
     MemoLeitura memo_; // one read's layouts and stock rows
+    std::shared_ptr<ListaEtiquetasLidas> listaPropria_;
+    std::shared_ptr<ListaEtiquetasLidas>& lista_;
 };
 
 } // namespace reading

@@ -18,6 +18,7 @@ void EstadoDaSessao(const weighing::DadosEtiqueta& d, EstadoLeitura& e)
     e.banda = d.banda;
     e.tipo_peca = d.tipo_peca;
     e.lendo_pallet = d.lendo_pallet;
+    e.LeuEtiquetaRastreabilidade = d.LeuEtiquetaRastreabilidade;
     e.vLendoPalletTendal = d.vLendoPalletTendal;
     e.vLendoPalletAgrupadoPorLote = d.vLendoPalletAgrupadoPorLote;
 }
@@ -34,6 +35,7 @@ void SessaoDoEstado(const EstadoLeitura& e, weighing::DadosEtiqueta& d)
     d.banda = e.banda;
     d.tipo_peca = e.tipo_peca;
     d.lendo_pallet = e.lendo_pallet;
+    d.LeuEtiquetaRastreabilidade = e.LeuEtiquetaRastreabilidade;
     d.vLendoPalletTendal = e.vLendoPalletTendal;
     d.vLendoPalletAgrupadoPorLote = e.vLendoPalletAgrupadoPorLote;
 }
@@ -91,7 +93,13 @@ public:
     bool AlimentarPalletTendal() override { return chama([&] { return t_.AlimentarPalletTendal(); }); }
     void LeituraPallet() override { chama([&] { t_.LeituraPallet(); }); }
     bool AlimentarPalletAgrupadoPorLote() override { return chama([&] { return t_.AlimentarPalletAgrupadoPorLote(); }); }
-    void ValidaEtiquetaRastreabilidade() override { chama([&] { t_.ValidaEtiquetaRastreabilidade(); }); }
+    bool ValidaDestinoCarcaca(const QString& lado) override { return chama([&] { return t_.ValidaDestinoCarcaca(lado); }); }
+    void AplicaCarcaca(const CaixaValidada::Carcaca& c) override { chama([&] { t_.AplicaCarcaca(c); }); }
+    void EtiquetasLidas(const std::shared_ptr<ListaEtiquetasLidas>& lista) override
+    {
+        chama([&] { t_.EtiquetasLidas(lista); });
+    }
+    void FinalizaLeituraEtiquetas() override { chama([&] { t_.FinalizaLeituraEtiquetas(); }); }
 
 private:
     TelaLeitura& t_;
@@ -118,7 +126,14 @@ void ServicoLeituraEtiqueta::LeCodigo(weighing::ContextoPesagem& contexto, const
         TelaSincronizada& t;
         ~Fim() { t.entrega(); }
     } fim{tela};
-    LeituraEtiqueta(contexto.banco, tela, estado).LeCodigo(codigo);
+    LeituraEtiqueta(contexto.banco, tela, estado, &lista_).LeCodigo(codigo);
+}
+
+std::optional<std::vector<recording::EtiquetaGancheira>> ServicoLeituraEtiqueta::EtiquetasGancheira()
+{
+    if (!lista_)
+        return std::nullopt;
+    return lista_->etiquetasGancheira();
 }
 
 } // namespace reading

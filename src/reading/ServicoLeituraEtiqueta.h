@@ -18,14 +18,18 @@ public:
     // A code while another is being read (a message of that read is open) is dropped with the
     // error sound; the read under way owns the screen.
     void LeCodigo(weighing::ContextoPesagem& contexto, const QString& codigo) override;
-    // Hook racks read label by label come with the racks and pallets.
-    std::optional<std::vector<recording::EtiquetaGancheira>> EtiquetasGancheira() override { return std::nullopt; }
-    void LiberaLeituraEtiqueta() override {}
+    // The labels read for the pieces of one hook (traceability labels in the reader-and-scale mode),
+    // kept from the first label until the weighing that records them.
+    std::optional<std::vector<recording::EtiquetaGancheira>> EtiquetasGancheira() override;
+    void LiberaLeituraEtiqueta() override { lista_.reset(); }
 
     bool lendo() const { return lendo_; }
+    // The list of the hook being read, if there is one (the "Etiquetas Lidas" form shows it).
+    const std::shared_ptr<ListaEtiquetasLidas>& lista() const { return lista_; }
 
 private:
     bool lendo_ = false;
+    std::shared_ptr<ListaEtiquetasLidas> lista_;
 };
 
 // The label's part of a read's state from the session and back (the code, the read's numbers and

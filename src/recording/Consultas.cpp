@@ -53,4 +53,28 @@ const db::Sql Q_NumeroPesagem{"recording.Q_NumeroPesagem", {
     " WHERE ID_ORDEM_PRODUCAO = :ID_ORDEM_PRODUCAO",
     " ORDER BY NUMERO "}};
 
+// Open quarter boxes of a carcass piece (by the slaughter record, piece and side, or by the box
+// number of the label).
+const db::Sql Q_RegistroQuarteio{"recording.Q_RegistroQuarteio", {
+    "SELECT S.NUMERO_CAIXA CodBarra, S.ID_LOTE_ENTRADA",
+    "  FROM KORVA_PCP.QUARTEIO Q, KORVA_PCP.LOTE_ENTRADA L, KORVA_PCP.LOTE_ENTRADA S",
+    " WHERE Q.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE",
+    "   AND Q.TIPO_PECA = :TIPO_PECA",
+    "   AND Q.BANDA = :BANDA",
+    "   AND Q.DATA_ESTORNO IS NULL",
+    "   AND L.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA",
+    "   AND S.NUMERO_CAIXA = L.NUMERO_CAIXA",
+    "   AND COALESCE(S.EXPEDIDO,0) = 0",
+    "   AND COALESCE(S.CANCELADO,0) = 0",
+    "UNION ALL",
+    "SELECT S.NUMERO_CAIXA CodBarra, S.ID_LOTE_ENTRADA",
+    "  FROM KORVA_PCP.QUARTEIO Q, KORVA_PCP.LOTE_ENTRADA L, KORVA_PCP.LOTE_ENTRADA S",
+    " WHERE l.numero_caixa = :numero_caixa",
+    "   AND Q.DATA_ESTORNO IS NULL",
+    "   AND L.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA",
+    "   AND S.NUMERO_CAIXA = L.NUMERO_CAIXA",
+    "   AND q.tipo_peca is null",
+    "   AND COALESCE(S.EXPEDIDO,0) = 0",
+    "   AND COALESCE(S.CANCELADO,0) = 0"}};
+
 } // namespace recording

@@ -20,6 +20,12 @@ extern const db::Sql Q_Lote;
 // id_lote_entrada, banda (text; empty reads as side A).
 extern const db::Sql Q_RegistroAbate;
 
+// The open stock boxes a carcass piece was quartered into: by the slaughter record, piece and side,
+// or by the box number of the label for a box quartered without a piece. Parameters:
+// ID_REGISTRO_ABATE, TIPO_PECA, BANDA, numero_caixa. Columns: CodBarra (the box number),
+// ID_LOTE_ENTRADA.
+extern const db::Sql Q_RegistroQuarteio;
+
 // The highest weighing number of an order (empty when it has none). Parameter: ID_ORDEM_PRODUCAO.
 extern const db::Sql Q_NumeroPesagem;
 

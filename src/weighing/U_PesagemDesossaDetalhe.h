@@ -24,6 +24,7 @@
 #include <vector>
 
 class QCheckBox;
+class TF_PesagemDesossaLeituraEtiqueta;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -552,6 +553,8 @@ protected:
 
 private:
     friend class TelaLeituraDetalhe; // the label reading's port (U_PesagemDesossaDetalheLeitura.cpp)
+    // "Etiquetas Lidas": the labels read for the pieces of one hook (made by the label reading).
+    QPointer<TF_PesagemDesossaLeituraEtiqueta> F_PesagemDesossaLeituraEtiqueta;
     void MontaTela();
     void ConectaEventos();
     void MontaToolBar();

@@ -22,6 +22,7 @@
 #include "devices/SessaoLeitor.h"
 #include "paradas/Atividade.h"
 #include "reading/EtiquetaCaixa.h"
+#include "reading/U_PesagemDesossaLeituraEtiqueta.h"
 #include "recording/Consultas.h"
 #include "recording/DestinoCarcaca.h"
 #include "recording/PesoPecas.h"
@@ -1060,7 +1061,11 @@ std::optional<std::vector<recording::EtiquetaGancheira>> TF_PesagemDesossaDetalh
     return servicos_.leitura->EtiquetasGancheira();
 }
 
-void TF_PesagemDesossaDetalhe::LiberaLeituraEtiqueta() { servicos_.leitura->LiberaLeituraEtiqueta(); }
+void TF_PesagemDesossaDetalhe::LiberaLeituraEtiqueta()
+{
+    servicos_.leitura->LiberaLeituraEtiqueta();
+    delete F_PesagemDesossaLeituraEtiqueta;
+}
 
 void TF_PesagemDesossaDetalhe::DataPacketLeitorPacket(QObject* /*Sender*/, const QString& Str)
 {

@@ -10,11 +10,13 @@
 
 #include "db/Values.h"
 #include "reading/LocalizaOrdem.h"
+#include "reading/U_PesagemDesossaLeituraEtiqueta.h"
 #include "session/FormRoutines.h"
 #include "session/SessionRoutines.h"
 #include "ui/C_PesquisaGlobal5.h"
 #include "ui/Dialogs.h"
 #include "ui/NumEdit.h"
+#include "ui/Panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,6 +57,9 @@ public:
         c.erroUSB = t_.erroUSB;
         c.produto = t_.Edit3->text();
         c.vFormaMovimentacao = t_.vFormaMovimentacao;
+        c.processoEtiqueta = t_.ProcessoEtiqueta;
+        c.gancheira = t_.cbGancheira->isChecked();
+        c.pecasGancheira = t_.SpinGancheira->value();
 
         c.codigo_empresa = t_.CodigoEmpresa();
         c.id_linha_producao = db::numberOf(t_.CampoLinha(QStringLiteral("ID_LINHA_PRODUCAO")));
@@ -81,6 +86,7 @@ public:
         c.id_ordem_producao = db::numberOf(t_.CampoOrdem(QStringLiteral("ID_ORDEM_PRODUCAO")));
         c.id_tabela_pcp_ordem = db::numberOf(t_.CampoOrdem(QStringLiteral("ID_TABELA_PCP")));
         c.codigo_produto_ordem = t_.CampoOrdem(QStringLiteral("CODIGO_PRODUTO")).toString();
+        c.sequencial_produto_ordem = db::numberOf(t_.CampoOrdem(QStringLiteral("SEQUENCIAL_PRODUTO")));
         c.id_recepcao_produto_ordem = db::numberOf(t_.CampoOrdem(QStringLiteral("ID_RECEPCAO_PRODUTO")));
         c.id_recepcao_item_rastreado = db::numberOf(t_.CampoOrdem(QStringLiteral("ID_RECEPCAO_ITEM_RASTREADO")));
         c.ignoraLeituraEtiqueta = int(db::numberOf(t_.CampoOrdem(QStringLiteral("IGNORA_LEITURA_ETIQUETA"))));
@@ -269,18 +275,8 @@ public:
         if (c.recusa)
             Recusa(*c.recusa);
         switch (c.acao) {
-        case reading::AcaoLeitura::AbrePesagem:
-            // the product field's exit, unless it already ran in this read on what the screen shows now
-            if (saidaProduto_ != estadoDoProduto())
-                saiDoProduto();
-            t_.SpeedButton10->setEnabled(true);
-            t_.LegendaAbreFecha(true);
-            t_.SpeedButton10Click();
-            break;
-        case reading::AcaoLeitura::Confirma:
-            t_.B_Confirma->setEnabled(true);
-            t_.B_ConfirmaClick(t_.B_Confirma);
-            break;
+        case reading::AcaoLeitura::AbrePesagem: abrePesagem(); break;
+        case reading::AcaoLeitura::Confirma: confirma(); break;
         case reading::AcaoLeitura::Nenhuma: break;
         }
     }
@@ -313,7 +309,59 @@ public:
         indisponivel();
         return false;
     }
-    void ValidaEtiquetaRastreabilidade() override { indisponivel(); }
+
+    bool ValidaDestinoCarcaca(const QString& lado) override
+    {
+        if (t_.ValidaDestinoCarcaca(lado))
+            return true;
+        t_.v_erro = true;
+        return false;
+    }
+    void AplicaCarcaca(const reading::CaixaValidada::Carcaca& c) override
+    {
+        posiciona(t_.DBLookupComboBox1, t_.Q_Especie, "ID_ESPECIE_GADO", c.id_especie);
+        posiciona(t_.DBLookupComboBox2, t_.Q_SiglaTipificacao, "ID_TIPIFICACAO_GADO", c.id_tipificacao);
+        posiciona(t_.DBLookupComboBox3, t_.Q_QualidadeCarcaca, "ID_QUALIDADE_CARCACA", c.id_qualidade);
+    }
+    // The list of a hook's labels (kept by the reading service) on its form, on top of the screen.
+    void EtiquetasLidas(const std::shared_ptr<reading::ListaEtiquetasLidas>& lista) override
+    {
+        QPointer<TF_PesagemDesossaLeituraEtiqueta>& f = t_.F_PesagemDesossaLeituraEtiqueta;
+        if (f && f->lista() != lista)
+            delete f;
+        if (!lista)
+            return;
+        if (!f) {
+            TF_PesagemDesossaLeituraEtiqueta::Tela tela;
+            tela.leitorTeclado = [&t = t_] {
+                const int modo = t.FormaEntrada();
+                return t.CheckBox2->isChecked() && (modo == weighing::feLeitor || modo == weighing::feLeitorBalanca)
+                       && t.parametroPeriferico.TipoLeitor == u"L";
+            };
+            tela.leCodigo = [&t = t_](const QString& codigo) { t.LerCodigoBarraAcumulado(codigo); };
+            f = new TF_PesagemDesossaLeituraEtiqueta(lista, std::move(tela), &t_);
+        }
+        f->AtualizaResumoEtiquetas();
+        if (f->isHidden())
+            f->show();
+    }
+    void FinalizaLeituraEtiquetas() override
+    {
+        if (t_.versaoControleEstoque == 2)
+            t_.pnlMensagem->show();
+        if (t_.F_PesagemDesossaLeituraEtiqueta)
+            t_.F_PesagemDesossaLeituraEtiqueta->hide();
+        const int modo = t_.FormaEntrada();
+        if (modo == weighing::feLeitorBalanca && !t_.ChkPesagemManual->isChecked()) {
+            abrePesagem();
+        } else if (modo == weighing::feLeitorBalanca) {
+            if (weighing::PodeFocar(t_.Edit2))
+                weighing::Foca(t_.Edit2);
+            t_.Nova_Pesagem = true;
+        } else if (t_.Lida().lendo_gancheira) {
+            confirma();
+        }
+    }
 
 private:
     // What the product field's exit reads from the screen: the product, the order line and the
@@ -332,6 +380,21 @@ private:
                            sim(t_.edtTaraGancheira->isHidden()),
                            sim(t_.pnlRecipienteIndustrial->isHidden())}
             .join(QChar(0x1f));
+    }
+    // "F1-&Abrir": the weighing opens after the product field's exit, unless that already ran in this
+    // read on what the screen shows now.
+    void abrePesagem()
+    {
+        if (saidaProduto_ != estadoDoProduto())
+            saiDoProduto();
+        t_.SpeedButton10->setEnabled(true);
+        t_.LegendaAbreFecha(true);
+        t_.SpeedButton10Click();
+    }
+    void confirma()
+    {
+        t_.B_Confirma->setEnabled(true);
+        t_.B_ConfirmaClick(t_.B_Confirma);
     }
     // The product field's exit; what it ran on is kept when it accepted the product.
     void saiDoProduto()

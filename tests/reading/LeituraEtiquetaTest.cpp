@@ -4,6 +4,8 @@
 #include "reading/CodigoEtiqueta.h"
 #include "reading/LeituraEtiqueta.h"
 
+#include "db/Values.h"
+
 #include "BaseLeitura.h"
 
 #include <functional>
@@ -58,7 +60,24 @@ struct TelaGravada : TelaLeitura {
     bool AlimentarPalletTendal() override { passos << QStringLiteral("tendal"); return tendal; }
     void LeituraPallet() override { passos << QStringLiteral("pallet"); }
     bool AlimentarPalletAgrupadoPorLote() override { passos << QStringLiteral("agrupado"); return true; }
-    void ValidaEtiquetaRastreabilidade() override { passos << QStringLiteral("rastreabilidade"); }
+    bool ValidaDestinoCarcaca(const QString& lado) override
+    {
+        passos << QStringLiteral("destino ") + lado;
+        return destinoAceita;
+    }
+    void AplicaCarcaca(const CaixaValidada::Carcaca& c) override
+    {
+        carcacas.push_back(c);
+        passos << QStringLiteral("carcaca");
+    }
+    void EtiquetasLidas(const std::shared_ptr<ListaEtiquetasLidas>& l) override
+    {
+        passos << (l ? QStringLiteral("lista") : QStringLiteral("sem lista"));
+    }
+    void FinalizaLeituraEtiquetas() override { passos << QStringLiteral("finaliza"); }
+
+    bool destinoAceita = true;
+    std::vector<CaixaValidada::Carcaca> carcacas;
 };
 
 } // namespace
@@ -89,7 +108,7 @@ protected:
         tela.ctx.utiliza_rendimento = 1;
         tela.ctx.hoje = hoje;
         tela.ctx.exigeDataAbateDestino = [] { return false; };
-        leitura.emplace(*database, tela, estado);
+        leitura.emplace(*database, tela, estado, &lista);
     }
 
     // Reads a code; the reader is suspended and released once around a non-empty code, and the code
@@ -108,6 +127,7 @@ protected:
 
     TelaGravada tela;
     EstadoLeitura estado;
+    std::shared_ptr<ListaEtiquetasLidas> lista; // the hook's labels, kept between reads
     std::optional<LeituraEtiqueta> leitura;
 };
 
@@ -222,4 +242,173 @@ TEST_F(LeituraEtiquetaTest, CodigoDuranteUmaLeituraEDescartado)
     EXPECT_FALSE(leitura->lendo());
     le(QStringLiteral("00052002001"));
     EXPECT_EQ(tela.caixas.size(), 1u);
+}
+
+// Traceability labels on line 1's order 1001 (hindquarters, slaughtered yesterday) in the reader and
+// scale mode, stock control version 2: the carcasses' pieces were quartered at slaughter (fixture
+// quarterings onto box 500023), so the quarter look-up finds each piece's product.
+class RastreabilidadeTest : public LeituraEtiquetaTest {
+protected:
+    void SetUp() override
+    {
+        LeituraEtiquetaTest::SetUp();
+        tela.ctx.modo = meLeitorBalanca;
+        tela.ctx.versaoControleEstoque = 2;
+        tela.ctx.id_linha_producao = 1;
+        tela.ctx.localizaMateriaPrimaDesossa = 0;
+        tela.ctx.id_tabela_pcp = tela.ctx.id_tabela_pcp_ordem = 101;
+        tela.ctx.id_ordem_producao = tela.ctx.id_ordem_producao_lista = 1001;
+        tela.ctx.codigo_produto_ordem = QStringLiteral("1001");
+        tela.ctx.sequencial_produto_ordem = 1;
+        tela.ctx.produto = QStringLiteral("1001");
+        tela.ctx.data_abate = QDateTime(hoje.addDays(-1), QTime(0, 0));
+        comoDono("INSERT INTO korva_pcp.quarteio (id_quarteio, id_lote_entrada, id_registro_abate, banda, tipo_peca,"
+                 " sequencial_produto) VALUES"
+                 " (9101, 500023, 1000000000001, 1, 1, 1), (9102, 500023, 1000000000001, 2, 1, 1),"
+                 " (9103, 500023, 1000000000002, 1, 1, 1), (9104, 500023, 1000000000002, 2, 1, 1),"
+                 " (9105, 500023, 1000000000004, 1, 1, 1), (9106, 500023, 1000000000007, 1, 1, 1)");
+    }
+};
+
+TEST_F(RastreabilidadeTest, Recusas)
+{
+    // Record 2's side A, piece 1 was weighed in this order, recorded with the side as its letter;
+    // record 4 has no carcass weighing; record 7 was slaughtered three days ago; record 3's
+    // hindquarters were read at slaughter.
+    comoDono("UPDATE korva_pec.pesagem_desossa SET id_ordem_producao = 1001, etiqueta_rastreabilidade = 'R1000000000002A1'"
+             " WHERE id_pesagem_desossa = 800001;"
+             "UPDATE korva_pec.registro_abate SET id_carcaca_pesagem = NULL WHERE id_registro_abate = 1000000000004");
+    const QString ontem = hoje.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
+    struct Caso {
+        const char* codigo;
+        QString mensagem;
+        bool erro;
+    };
+    const Caso casos[] = {
+        {"R100000000000211", kMsgEtiquetaJaLida, true},          // the digit finds the letter's weighing
+        {"R1000000000002A1", kMsgEtiquetaJaLida, true},
+        {"R100000000000311", kMsgEtiquetaJaFoiLida, true},
+        {"R100000000000411", kMsgSemPesagemCarcaca, true},
+        {"R100000000000711", MsgDataAbateDiferente(QDateTime(hoje.addDays(-3), QTime(0, 0)),
+                                                  QDateTime(hoje.addDays(-1), QTime(0, 0))), true},
+        {"R100000000000811", kMsgEtiquetaInvalidaQuarteio, false}, // never quartered: refused, then the box's own refusal
+        {"R10000000000011", kMsgRastreabilidadeInvalida, false},   // 15 characters
+    };
+    for (const Caso& c : casos) {
+        estado.v_erro = false;
+        tela.ctx.produto = QStringLiteral("1001");
+        le(QString::fromLatin1(c.codigo));
+        EXPECT_EQ(mensagem(), c.mensagem) << c.codigo;
+        EXPECT_FALSE(tela.passos.contains(QStringLiteral("finaliza"))) << c.codigo;
+        EXPECT_TRUE(tela.carcacas.empty()) << c.codigo;
+        if (QByteArray(c.codigo) != "R100000000000811") // the own-label validation that follows marks it
+            EXPECT_EQ(estado.v_erro, c.erro) << c.codigo;
+    }
+    EXPECT_TRUE(MsgDataAbateDiferente(QDateTime(hoje.addDays(-3), QTime()), QDateTime(hoje.addDays(-1), QTime()))
+                    .contains(QStringLiteral("abate de \"") + hoje.addDays(-3).toString(QStringLiteral("dd/MM/yyyy")) + u'"'));
+    EXPECT_TRUE(MsgDataAbateDiferente(QDateTime(hoje.addDays(-3), QTime()), QDateTime(hoje.addDays(-1), QTime()))
+                    .endsWith(QStringLiteral("lote \"") + ontem + QStringLiteral("\"!")));
+
+    // The slaughter destination refuses the carcass: its own message, no weighing.
+    const QString pesagens = doDono(QStringLiteral("select count(*) from korva_pec.pesagem_desossa"));
+    tela.destinoAceita = false;
+    le(QStringLiteral("R100000000000111"));
+    EXPECT_TRUE(tela.passos.contains(QStringLiteral("destino 1")));
+    EXPECT_FALSE(tela.passos.contains(QStringLiteral("finaliza")));
+    EXPECT_TRUE(tela.carcacas.empty());
+    EXPECT_EQ(doDono(QStringLiteral("select count(*) from korva_pec.pesagem_desossa")), pesagens);
+}
+
+TEST_F(RastreabilidadeTest, UmaPecaNoGancho)
+{
+    // "A" at position 15 is side 1: the carcass's lookups are set and the weighing opens.
+    le(QStringLiteral("R1000000000001A1"));
+    EXPECT_TRUE(tela.recusas.empty()) << qPrintable(mensagem());
+    EXPECT_TRUE(tela.passos.contains(QStringLiteral("destino 1"))) << qPrintable(tela.passos.join(u','));
+    ASSERT_EQ(tela.carcacas.size(), 1u);
+    EXPECT_EQ(db::numberOf(tela.carcacas[0].id_especie), 1);
+    EXPECT_EQ(db::numberOf(tela.carcacas[0].id_qualidade), 2);
+    EXPECT_TRUE(tela.passos.contains(QStringLiteral("finaliza")));
+    EXPECT_EQ(estado.id_registro_abate, 1000000000001.0);
+    EXPECT_EQ(estado.banda, 1);
+    EXPECT_EQ(estado.tipo_peca, 1);
+    EXPECT_EQ(estado.id_carcaca_pesagem, 70001);
+    EXPECT_TRUE(estado.LeuEtiquetaRastreabilidade);
+    EXPECT_FALSE(estado.v_erro);
+    EXPECT_FALSE(lista);
+}
+
+TEST_F(RastreabilidadeTest, GanchoDeTresPecas)
+{
+    tela.ctx.gancheira = true;
+    tela.ctx.pecasGancheira = 3;
+    le(QStringLiteral("R100000000000111"));
+    ASSERT_TRUE(lista);
+    EXPECT_FALSE(tela.passos.contains(QStringLiteral("finaliza")));
+    // the same label again, in the other spelling of its side, before any weighing
+    le(QStringLiteral("R1000000000001A1"));
+    EXPECT_EQ(mensagem(), kMsgEtiquetaJaLida);
+    EXPECT_TRUE(estado.v_erro);
+    le(QStringLiteral("R1000000000001B1"));
+    EXPECT_TRUE(tela.recusas.empty()) << qPrintable(mensagem());
+    ASSERT_EQ(lista->lidas(), 2);
+    EXPECT_EQ(lista->RecusaOk(), QStringLiteral("Foram lidas 2 etiquetas. Porém foi informado 3 peças na gancheira!\r\n"
+                                                "Cancele a operação ou complete a leitura!"));
+    le(QStringLiteral("R100000000000211"));
+    EXPECT_TRUE(tela.passos.contains(QStringLiteral("finaliza")));
+    EXPECT_FALSE(lista->RecusaOk());
+    EXPECT_TRUE(tela.carcacas.empty()); // each piece keeps its own label's carcass
+
+    // Each piece with its own label's data, in reading order.
+    const std::vector<recording::EtiquetaGancheira> g = lista->etiquetasGancheira();
+    ASSERT_EQ(g.size(), 3u);
+    EXPECT_EQ(g[0].id_etiqueta, 1);
+    EXPECT_EQ(g[0].codbar_etiqueta, QStringLiteral("R100000000000111"));
+    EXPECT_EQ(g[1].codbar_etiqueta, QStringLiteral("R100000000000121"));
+    EXPECT_EQ(g[1].banda, 2.0);
+    EXPECT_EQ(g[2].id_registro_abate, 1000000000002.0);
+    EXPECT_EQ(g[2].id_carcaca_pesagem, 70002.0);
+    EXPECT_EQ(g[2].id_qualidade, 1.0);
+    EXPECT_EQ(g[2].id_ordem_producao, 1001.0);
+    EXPECT_EQ(g[2].sequencial_produto, 1.0);
+
+    // A fourth label is refused: every label of the hook was read.
+    le(QStringLiteral("R100000000000221"));
+    EXPECT_EQ(mensagem(), MsgTodasEtiquetasLidas(3));
+    EXPECT_EQ(lista->lidas(), 3);
+
+    // A list the operator cancelled goes with the next read.
+    lista->fim = ListaEtiquetasLidas::Fim::Cancelada;
+    tela.ctx.gancheira = false;
+    le(QStringLiteral("R100000000000221"));
+    EXPECT_FALSE(lista);
+    EXPECT_TRUE(tela.passos.contains(QStringLiteral("sem lista")));
+}
+
+TEST_F(RastreabilidadeTest, QuarteioViraCaixa)
+{
+    // Labels standing for the boxes their pieces were quartered into (version 1, reader mode):
+    // record 3's side A piece 1 is box 00053101001, which hangs on a hook rack; record 8 was never
+    // quartered.
+    tela.ctx.versaoControleEstoque = 1;
+    tela.ctx.modo = meLeitor;
+    tela.ctx.processoEtiqueta = false;
+    tela.ctx.reclasProdutosEntrDesossa = 1;
+    le(QStringLiteral("R100000000000311"));
+    ASSERT_EQ(tela.caixas.size(), 1u) << qPrintable(tela.passos.join(u','));
+    EXPECT_EQ(tela.caixas[0].numero_caixa, QStringLiteral("00053101001"));
+    ASSERT_TRUE(tela.caixas[0].recusa);
+    EXPECT_EQ(tela.caixas[0].recusa->mensagem,
+              QStringLiteral("Operação não permitida.\r A Etiqueta lida pertence à Gancheira 100000000000001 !"));
+
+    estado.v_erro = false;
+    le(QStringLiteral("R100000000000811"));
+    EXPECT_EQ(mensagem(), kMsgSemQuarteio);
+    EXPECT_TRUE(tela.caixas.empty());
+    EXPECT_FALSE(estado.v_erro);
+
+    // Weighed as such, a traceability label needs the reader and scale mode.
+    tela.ctx.processoEtiqueta = true;
+    le(QStringLiteral("R100000000000111"));
+    EXPECT_EQ(mensagem(), kMsgRastreabilidadeSoLeitorBalanca);
 }

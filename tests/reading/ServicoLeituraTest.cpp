@@ -69,7 +69,10 @@ public:
     bool AlimentarPalletTendal() override { return false; }
     void LeituraPallet() override {}
     bool AlimentarPalletAgrupadoPorLote() override { return false; }
-    void ValidaEtiquetaRastreabilidade() override {}
+    bool ValidaDestinoCarcaca(const QString&) override { return true; }
+    void AplicaCarcaca(const CaixaValidada::Carcaca&) override {}
+    void EtiquetasLidas(const std::shared_ptr<ListaEtiquetasLidas>&) override {}
+    void FinalizaLeituraEtiquetas() override {}
 
 private:
     ContextoLeitura ctx_;
