@@ -352,6 +352,19 @@ void corDeFundo(QWidget* w, bool janela)
     w->setPalette(p);
 }
 
+// The grid's first row (the newest weighing, Q_Principal on it) made current; another station's
+// weighing moves the order's next number on.
+void MostraMaisRecente(TF_PesagemDesossaDetalhe& t)
+{
+    const QSignalBlocker bloqueio(t.DBGrid1->selectionModel());
+    t.DBGrid1->setCurrentIndex(t.modeloPrincipal->index(0, 0));
+    const double ultimo = db::numberOf(db::fieldValue(t.Q_Principal, QStringLiteral("NUMERO")));
+    if (ultimo >= t.numero_carcaca) {
+        t.numero_carcaca = ultimo + 1;
+        t.Edit1->setValue(t.numero_carcaca);
+    }
+}
+
 } // namespace
 
 // ---- The list's state -------------------------------------------------------------------------
@@ -816,14 +829,7 @@ void TF_PesagemDesossaDetalhe::Q_PrincipalAfterOpen()
 {
     modeloPrincipal->Atualiza();
     if (Q_Principal.Active() && !Q_Principal.IsEmpty()) {
-        const QSignalBlocker bloqueio(DBGrid1->selectionModel());
-        DBGrid1->setCurrentIndex(modeloPrincipal->index(0, 0));
-        // another station's weighing moves the order's next number on
-        const double ultimo = db::numberOf(db::fieldValue(Q_Principal, QStringLiteral("NUMERO")));
-        if (ultimo >= numero_carcaca) {
-            numero_carcaca = ultimo + 1;
-            Edit1->setValue(numero_carcaca);
-        }
+        MostraMaisRecente(*this);
     }
     Q_PrincipalAfterScroll();
 }
@@ -977,14 +983,7 @@ void TF_PesagemDesossaDetalhe::IncluiPesagens(const std::vector<double>& ids)
     if (r.primeira == 0) {
         // the newest weighing is the current one, as after a full reading
         Q_Principal.First();
-        const QSignalBlocker bloqueio(DBGrid1->selectionModel());
-        DBGrid1->setCurrentIndex(modeloPrincipal->index(0, 0));
-        // another station's weighing moves the order's next number on
-        const double ultimo = db::numberOf(db::fieldValue(Q_Principal, QStringLiteral("NUMERO")));
-        if (ultimo >= numero_carcaca) {
-            numero_carcaca = ultimo + 1;
-            Edit1->setValue(numero_carcaca);
-        }
+        MostraMaisRecente(*this);
     }
     Q_PrincipalAfterScroll();
 }
